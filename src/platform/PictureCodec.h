@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// JPEG decoding and the bitmap saver.
+//
+// Decoding failures raise run-time errors: 53 for a missing file, 70 or 75 for one that cannot be
+// read, 481 for data that is not a JPEG that decodes (truncated files included) and for headers
+// claiming more than MaxPicturePixels. EXIF orientation is not applied.
+
+constexpr int64_t MaxPicturePixels = 250'000'000;
+
+// Decodes for a view of the given size: at the smallest DCT scale whose result still covers the
+// view in both directions (full size when the view is empty). An empty path gives a null image.
+QImage LoadPictureForView(const QString& path, QSize view);
+
+// A decoded picture held in bitmap-file layout: 24-bit BGR rows, bottom row first, each row padded
+// to a multiple of 4 bytes. This is what the hidden picture surface holds for saving.
+struct BitmapPicture {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> Bits;        // RowStride() * Height bytes
+    int RowStride() const { return (Width * 3 + 3) & ~3; }
+    bool IsEmpty() const { return Width == 0 || Height == 0; }
+};
+
+// Full-size decode into `into`, reusing its buffer. On failure `into` keeps its previous picture.
+void LoadPictureForSaving(const QString& path, BitmapPicture& into);
+
+// Writes `picture` as a 24-bit bottom-up bitmap file (14-byte file header, 40-byte info header,
+// biSizeImage = padded row size x height). The file is written in place when it exists (no link is
+// followed, only a regular file is written), created readable by the user alone otherwise, and cut
+// to the new length. Raises a run-time error on failure.
+void SavePictureAsBitmap(const BitmapPicture& picture, const QString& path);

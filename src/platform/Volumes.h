@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The mounted volumes a user picks pictures from: the drives of the drive list.
+class IVolumes {
+public:
+    virtual ~IVolumes() = default;
+    // Mount paths, each ending in "/" (the root is "/").
+    virtual QStringList MountPaths() = 0;
+};
+
+// The root, the home volume and removable media, read from the system's mount table.
+class SystemVolumes : public IVolumes {
+public:
+    QStringList MountPaths() override;
+};
+
+// The volume of `volumes` that holds `path` (the longest matching mount path), or "/" .
+QString VolumeOf(const QStringList& volumes, const QString& path);
