@@ -36,3 +36,11 @@ QString ErrorDescription(int number);
 
 // Maps an errno value from a failed file operation onto the run-time error numbers.
 int ErrorNumberFromErrno(int err);
+
+// Errors of the window's controls.
+namespace ErrNo {
+constexpr int DeviceUnavailable = 68;
+constexpr int PathNotFound = 76;
+constexpr int InvalidPropertyValue = 380;
+constexpr int InvalidPropertyArrayIndex = 381;
+} // namespace ErrNo

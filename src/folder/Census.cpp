@@ -1,0 +1,119 @@
+#include "window/fMain.h"
+
+#include "folder/PictureNames.h"
+#include "platform/DirListing.h"
+#include "window/CheckList.h"
+#include "window/DriveList.h"
+#include "window/FolderList.h"
+#include "window/PreviewImage.h"
+#include "window/PreviewScrollBar.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+QString CountText(int32_t count) {
+    if (count == 0) return QStringLiteral("No pictures in this folder");
+    return QStringLiteral("Preview, %1 %2 in this folder")
+        .arg(count)
+        .arg(count > 1 ? QStringLiteral("pictures") : QStringLiteral("picture"));
+}
+} // namespace
+
+void fMain::Drvlist_Change() {
+    // A drive that cannot be read keeps the folder shown before, and says why.
+    const QString drive = Drvlist->Drive();
+    try {
+        Dirlist->SetDrive(drive);
+    } catch (const RuntimeError& e) {
+        Drvlist->ShowDriveQuietly(Dirlist->VolumeOfPath(Dirlist->Path()));
+        lblStatus->setText(QStringLiteral("The drive %1 cannot be read: %2").arg(drive, e.Description()));
+    }
+}
+
+void fMain::Dirlist_Change() { TakeCensus(false); }
+
+// The census of the folder Dirlist shows: counts its pictures, records their paths, previews the
+// first one that decodes. The start-up variant leaves out what only a folder change needs.
+void fMain::TakeCensus(bool startUp) {
+    const auto rule = ErrorRule::FlagAndGoOn;
+    const bool change = !startUp;
+    if (change) lstDIBList->Clear();
+    FoundPicture = false;
+    if (change) {
+        Busy = true;
+        ListLoaded = false;
+        PreviewShown = false;
+    }
+    ++ListGeneration;
+
+    const QString folder = Dirlist->Path();
+    Guard(rule, [&] { ScanEntry = Dir(folder.endsWith('/') ? folder : folder + '/', DirAttr::Normal); });
+    CurrentFolder = folder + '/';
+    if (CurrentFolder.endsWith(QStringLiteral("//"))) CurrentFolder.chop(1);
+
+    if (change) {
+        lblPreview->setText(CountText(0));
+        imgPreview->SetPicture(QImage());
+        PictureCount = 0;
+        for (PictureTotal = 0; PictureTotal < PictureSlots; ++PictureTotal) PictureFiles[PictureTotal].clear();
+        Guard(rule, [this] { HScroll1->SetValue(0); });
+    } else {
+        PreviewShown = false;
+        PictureCount = 0;
+        show();
+    }
+
+    if (!(change && FormLoading)) {
+        ErrorFlag = false;
+        while (!ScanEntry.isEmpty()) {
+            if (ScanEntry != QStringLiteral(".") && ScanEntry != QStringLiteral("..") && IsCensusPicture(ScanEntry)) {
+                FoundPicture = true;
+                ++PictureCount;
+                lblPreview->setText(CountText(PictureCount));
+                if (!PreviewShown) {
+                    const QString path = CurrentFolder + ScanEntry;
+                    Guard(rule, [&] { imgPreview->SetPicture(LoadPreviewPicture(path)); });
+                    if (!ErrorFlag) {
+                        lblPreview->show();
+                        HScroll1->show();
+                        PreviewShown = true;
+                    }
+                }
+                if (!ErrorFlag) {
+                    Guard(rule, [this] {
+                        if (PictureCount - 1 >= PictureSlots) Raise(ErrNo::SubscriptOutOfRange);
+                        PictureFiles[PictureCount - 1] = CurrentFolder + ScanEntry;
+                    });
+                } else {
+                    --PictureCount;
+                }
+                ErrorFlag = false;
+            }
+            ScanEntry = Dir();
+        }
+        // The scroller's range is 16-bit: a bigger folder browses its first 32,767 pictures.
+        if (PictureCount > 0)
+            Guard(rule, [this] { HScroll1->SetMax(std::min(PictureCount, int32_t{CheckList::MaxEntries}) - 1); });
+        if (change && PictureCount > CheckList::MaxEntries)
+            lblStatus->setText(QStringLiteral("Only the first %1 pictures of this folder can be loaded")
+                                   .arg(CheckList::MaxEntries));
+    }
+
+    if (!FoundPicture) {
+        if (change) {
+            for (QPushButton* b : {cmdFileOpen, cmdWriteAVI, cmdMarkAll, cmdUnMarkAll, cmdMarkRange, cmdMarkEveryNth})
+                b->setEnabled(false);
+            lstDIBList->Clear();
+        } else {
+            cmdFileOpen->setEnabled(false);
+            cmdWriteAVI->setEnabled(false);
+            lstDIBList->Clear();
+            lblPreview->setText(CountText(0));
+            lblPreview->show();
+        }
+    } else {
+        cmdFileOpen->setEnabled(true);
+    }
+    if (change) Busy = false;
+}

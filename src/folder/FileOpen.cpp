@@ -1,0 +1,3 @@
+#include "window/fMain.h"
+
+void fMain::cmdFileOpen_Click() {}

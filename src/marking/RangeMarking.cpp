@@ -1,0 +1,3 @@
+#include "window/fMain.h"
+
+void fMain::cmdMarkRange_Click() {}

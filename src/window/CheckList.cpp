@@ -1,0 +1,54 @@
+#include "window/CheckList.h"
+
+#include "platform/RuntimeError.h"
+#include "window/KeyCodes.h"
+
+#include <QKeyEvent>
+
+CheckList::CheckList(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setSortingEnabled(false);
+}
+
+void CheckList::Clear() { clear(); }
+
+void CheckList::AddItem(const QString& text) {
+    if (count() >= MaxEntries) Raise(ErrNo::OutOfMemory);
+    auto* item = new QListWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    addItem(item);
+}
+
+QListWidgetItem* CheckList::ItemAt(int index) const {
+    QListWidgetItem* it = index >= 0 ? item(index) : nullptr;
+    if (!it) Raise(ErrNo::InvalidPropertyArrayIndex);
+    return it;
+}
+
+bool CheckList::Selected(int index) const { return ItemAt(index)->checkState() == Qt::Checked; }
+
+void CheckList::SetSelected(int index, bool marked) {
+    ItemAt(index)->setCheckState(marked ? Qt::Checked : Qt::Unchecked);
+}
+
+void CheckList::SetListIndex(int index) {
+    if (index < -1 || index >= count()) Raise(ErrNo::InvalidPropertyValue);
+    setCurrentRow(index);
+}
+
+QString CheckList::Text() const {
+    const QListWidgetItem* it = currentItem();
+    return it ? it->text() : QString();
+}
+
+void CheckList::keyReleaseEvent(QKeyEvent* event) {
+    QListWidget::keyReleaseEvent(event);
+    if (!event->isAutoRepeat()) emit KeyReleased(KeyCodeOf(event->key()));
+}
+
+void CheckList::mouseReleaseEvent(QMouseEvent* event) {
+    QListWidget::mouseReleaseEvent(event);
+    emit MouseReleased();
+}

@@ -1,0 +1,103 @@
+#include "window/FolderList.h"
+
+#include "platform/RuntimeError.h"
+#include "platform/Volumes.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QStyle>
+#include <algorithm>
+
+namespace {
+constexpr int FolderRole = Qt::UserRole;
+
+QStringList SubfoldersOf(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), collator);
+    return names;
+}
+
+QString Join(const QString& folder, const QString& name) {
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+} // namespace
+
+FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemActivated, this, &FolderList::OpenEntry);
+}
+
+void FolderList::SetVolumes(const QStringList& mountPaths) { volumes_ = mountPaths; }
+
+QString FolderList::VolumeOfPath(const QString& folder) const { return VolumeOf(volumes_, folder); }
+
+QString FolderList::Normalised(const QString& folder) const {
+    QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    QString asRoot = clean.endsWith('/') ? clean : clean + '/';
+    if (volumes_.contains(asRoot) || clean == QStringLiteral("/")) return asRoot;
+    return clean;
+}
+
+void FolderList::SetWorkingDirectory(const QString& folder) {
+    QString path = Normalised(folder);
+    currentFolderOfVolume_[VolumeOfPath(path)] = path;
+}
+
+QString FolderList::CurrentFolderOfDrive(const QString& volume) const {
+    return currentFolderOfVolume_.value(volume, volume);
+}
+
+void FolderList::SetDrive(const QString& volume) { SetPath(CurrentFolderOfDrive(volume)); }
+
+void FolderList::SetPath(const QString& folder) {
+    QString path = Normalised(folder);
+    QFileInfo info(path);
+    if (!info.exists() || !info.isDir()) Raise(ErrNo::PathNotFound);
+    if (!info.isReadable() || !info.isExecutable()) Raise(ErrNo::PathFileAccess);
+    if (path == path_) return;
+    path_ = path;
+    currentFolderOfVolume_[VolumeOfPath(path_)] = path_;
+    Rebuild();
+    emit Changed();
+}
+
+void FolderList::Rebuild() {
+    clear();
+    const QString volume = VolumeOfPath(path_);
+    QStringList chain;
+    for (QString f = path_; f.size() > volume.size(); f = QFileInfo(f).path()) chain.prepend(f);
+    chain.prepend(volume);
+
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    int depth = 0;
+    for (const QString& f : chain) {
+        QString name = (f == volume) ? volume : QFileInfo(f).fileName();
+        auto* item = new QListWidgetItem(openIcon, QString(depth * 2, ' ') + name);
+        item->setData(FolderRole, f);
+        addItem(item);
+        ++depth;
+    }
+    setCurrentRow(count() - 1);
+    for (const QString& name : SubfoldersOf(path_)) {
+        auto* item = new QListWidgetItem(closedIcon, QString(depth * 2, ' ') + name);
+        item->setData(FolderRole, Join(path_, name));
+        addItem(item);
+    }
+}
+
+void FolderList::OpenEntry(QListWidgetItem* item) {
+    if (!item) return;
+    const QString target = item->data(FolderRole).toString();
+    try {
+        SetPath(target);
+    } catch (const RuntimeError& e) {
+        emit OpenFailed(target, e.Description());
+    }
+}

@@ -1,0 +1,57 @@
+#include "window/fMain.h"
+
+#include "movie/mAVIDecs.h"
+#include "platform/Volumes.h"
+#include "window/CheckList.h"
+#include "window/DriveList.h"
+#include "window/FolderList.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <unistd.h>
+
+namespace {
+// The settings live beside the program; an installed program's folder is not writable, so the
+// user's own configuration folder takes its place (and is where they are read from, too).
+QString SettingsFolder(const ProgramEnvironment& env) {
+    QByteArray folder = QFile::encodeName(env.programFolder);
+    return ::access(folder.constData(), W_OK) == 0 ? env.programFolder : env.userConfigFolder;
+}
+} // namespace
+
+void fMain::Form_Load() {
+    const auto rule = ErrorRule::FlagAndGoOn;
+    CaptionBase = QStringLiteral("Flickbrook 3 ");
+    setWindowTitle(CaptionBase);
+    FormLoading = true;
+    lblStatus->setText(QString());
+    Guard(rule, [this] { ApplyColours(); });
+
+    // The drive "c:" is the volume that holds the working directory.
+    const QStringList volumes = services_.volumes.MountPaths();
+    Drvlist->SetDrives(volumes);
+    Dirlist->SetVolumes(volumes);
+    Dirlist->SetWorkingDirectory(environment_.workingDirectory);
+    const QString startDrive = Dirlist->VolumeOfPath(environment_.workingDirectory);
+    Guard(rule, [&] { Drvlist->SetDrive(startDrive); });
+    Guard(rule, [&] { Dirlist->SetDrive(startDrive); });
+
+    // An unset or empty TEMP would put the bitmap at the root, where it cannot be written.
+    const QString temp = environment_.temp.value_or(QString());
+    TempBitmapPath = (temp.isEmpty() ? environment_.systemTemp : temp) + QStringLiteral("/tmp_flickbrook.bmp");
+
+    for (QPushButton* b : {cmdFileOpen, cmdMarkAll, cmdUnMarkAll, cmdMarkRange, cmdMarkEveryNth}) b->setEnabled(false);
+    AVIFileInit();
+    for (int i = 1; i <= 10; ++i) cmbEveryNth->addItem(QString::number(i));
+    cmbEveryNth->setCurrentIndex(1);
+    IniFilePath = SettingsFolder(environment_) + QStringLiteral("/Flickbrook.ini");
+    IniFileNumber = 1;
+    chkErrorChecking->setChecked(true);
+    Guard(rule, [this] { ReadInifile(); });
+    TakeCensus(true);
+    lblStatus->setText(QStringLiteral("First choose the folder containing your JPG's"));
+    FormLoading = false;
+}

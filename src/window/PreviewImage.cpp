@@ -1,0 +1,22 @@
+#include "window/PreviewImage.h"
+
+#include <QPainter>
+
+PreviewImage::PreviewImage(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PreviewImage::SetPicture(QImage picture) {
+    picture_ = std::move(picture);
+    update();
+}
+
+void PreviewImage::Refresh() { repaint(); }
+
+void PreviewImage::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(rect(), picture_);
+}

@@ -1,0 +1,28 @@
+#include "window/fMain.h"
+
+#include "movie/mAVIDecs.h"
+#include "platform/DirListing.h"
+
+#include <exception>
+
+void fMain::ShutDown() {
+    AVIFileExit();
+    // A temporary file that cannot be deleted must not cost the user the settings: every step
+    // runs, and the first failure is passed on afterwards.
+    std::exception_ptr failure;
+    try {
+        if (OrdinaryFileExists(TempBitmapPath)) Kill(TempBitmapPath);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        SaveInifile();
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void fMain::Form_QueryUnload() { ShutDown(); }
+
+void fMain::Form_Unload() { ShutDown(); }

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "platform/OwnerWindows.h"
+#include "platform/Services.h"
+#include "window/ErrorRules.h"
+#include "window/WindowServices.h"
+
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class CheckList;
+class DriveList;
+class FolderList;
+class OutlineShape;
+class PictureSurface;
+class PreviewImage;
+class PreviewScrollBar;
+
+// The program's one window: its controls, the window state all handlers share, and the handlers
+// themselves. Each subsystem's handlers are defined in that subsystem's folder.
+class fMain : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int PictureSlots = 50001;
+
+    fMain(WindowServices services, ProgramEnvironment environment, QWidget* parent = nullptr);
+    ~fMain() override;
+
+    // Runs start-up; the window becomes visible during it.
+    void Load();
+    // True once an error rule ended the program (tests observe this; the real program is gone).
+    bool Ended() const { return ended_; }
+    HWND hWnd() const { return hwnd_; }
+
+    // ---- controls, by their names ----
+    QPushButton* cmdFileOpen = nullptr;
+    QLabel* lblStatus = nullptr;
+    CheckList* lstDIBList = nullptr;
+    QPushButton* cmdWriteAVI = nullptr;
+    QLabel* lblfps = nullptr;
+    QLineEdit* txtFPS = nullptr;
+    PictureSurface* pibjpg2bmp = nullptr;
+    FolderList* Dirlist = nullptr;
+    DriveList* Drvlist = nullptr;
+    QPushButton* cmdMarkAll = nullptr;
+    QPushButton* cmdUnMarkAll = nullptr;
+    QPushButton* cmdMarkEveryNth = nullptr;
+    QComboBox* cmbEveryNth = nullptr;
+    QLabel* lblReverse = nullptr;
+    QCheckBox* chkReverse = nullptr;
+    QLabel* lblPreview = nullptr;
+    QLabel* lblFouteHB = nullptr;
+    PreviewScrollBar* HScroll1 = nullptr;
+    QLabel* lblErrrorCheck = nullptr;
+    QCheckBox* chkErrorChecking = nullptr;
+    QPushButton* cmdMarkRange = nullptr;
+    PreviewImage* imgPreview = nullptr;
+    OutlineShape* Shape1 = nullptr;
+    OutlineShape* Shape2 = nullptr;
+
+    // ---- window state ----
+    int32_t PictureCount = 0;
+    QString DirEntry;
+    QString LoadFolder;
+    QString ScanEntry;
+    bool FoundPicture = false;
+    int32_t FrameIndex = 0;
+    int16_t EveryNth = 0;
+    bool CancelRequested = false;
+    QString IniFilePath;
+    int16_t IniFileNumber = 0;
+    QString IniLine;
+    QString TempBitmapPath;
+    QString CurrentFolder;
+    bool PreviewShown = false;
+    bool FormLoading = false;
+    QString CaptionBase;
+    int32_t AviFile = 0;
+    std::vector<QString> PictureFiles = std::vector<QString>(PictureSlots);
+    int32_t PictureTotal = 0;
+    bool ErrorFlag = false;
+    bool Busy = false;
+    bool ListLoaded = false;
+    QString RangeText;
+    QStringList RangeParts;
+    // Bumped by every census and list load, so that a load running in a yield notices when a
+    // newer folder change or load has taken the list over.
+    uint32_t ListGeneration = 0;
+
+    // ---- handlers ----
+    void Form_Load();
+    void Form_KeyUp(int keyCode, int shift);
+    void Form_QueryUnload();
+    void Form_Unload();
+    void Drvlist_Change();
+    void Dirlist_Change();
+    void cmdFileOpen_Click();
+    void lstDIBList_KeyUp(int keyCode, int shift);
+    void lstDIBList_MouseUp(int button, int shift, int x, int y);
+    void cmdMarkAll_Click();
+    void cmdUnMarkAll_Click();
+    void cmdMarkRange_Click();
+    void cmdMarkEveryNth_Click();
+    void HScroll1_Change();
+    void HScroll1_Scroll();
+    void HScroll1_KeyUp(int keyCode, int shift);
+    void cmdWriteAVI_Click();
+
+    // ---- shared routines ----
+    void ApplyColours();
+    void ShutDown();
+    void SaveInifile();
+
+    // Runs one step under an error rule; true when the step succeeded. See ErrorRules.h.
+    template <class Step> bool Guard(ErrorRule rule, Step&& step) {
+        try {
+            step();
+            return true;
+        } catch (const RuntimeError& e) {
+            OnStepFailed(rule, e.Number());
+        } catch (const std::bad_alloc&) {
+            OnStepFailed(rule, ErrNo::OutOfMemory);
+        }
+        return false;
+    }
+
+    // A modal message box with the program's title.
+    MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
+    // Processes all pending events once.
+    void DoEvents();
+    // A picture decoded for the preview's size.
+    QImage LoadPreviewPicture(const QString& path) const;
+
+    const WindowServices& Services() const { return services_; }
+    const ProgramEnvironment& Environment() const { return environment_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    void SetTabOrder();
+    void TakeCensus(bool startUp);
+    void ReadInifile();
+    void EndProgramAfterShutDown();
+    void OnStepFailed(ErrorRule rule, int number);
+    // Runs a handler from an event: nothing escapes into Qt, and nothing runs once the program ended.
+    template <class F> void RunHandler(F&& handler);
+
+    WindowServices services_;
+    ProgramEnvironment environment_;
+    HWND hwnd_ = 0;
+    bool ended_ = false;
+};
