@@ -10,6 +10,7 @@ PreviewScrollBar::PreviewScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal,
     setSingleStep(1);
     setPageStep(1);
     setTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QScrollBar::sliderPressed, this, [this] { valueAtPress_ = value(); });
     connect(this, &QScrollBar::valueChanged, this, [this] {
         if (isSliderDown())

@@ -65,9 +65,9 @@ void fMain::SaveInifile() {
                             QStringLiteral("\r\nFPS") + (IsNumeric(fps) ? fps.trimmed() : QStringLiteral("10")) +
                             QStringLiteral("\r\n");
 
-    // A read-only settings file is the user's wish to keep it as it is.
+    // A read-only settings file is the user's wish to keep it as it is (whoever runs the program).
     QFileInfo existing(IniFilePath);
-    if (existing.exists() && !existing.isWritable()) Raise(ErrNo::PermissionDenied);
+    if (existing.isFile() && !(existing.permissions() & QFileDevice::WriteOwner)) Raise(ErrNo::PermissionDenied);
     QDir().mkpath(existing.absolutePath());
     // Written beside the old file and renamed over it, so a failed write never leaves half a file.
     QSaveFile file(IniFilePath);
