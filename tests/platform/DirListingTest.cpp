@@ -1,13 +1,13 @@
 #include "platform/DirListing.h"
 #include "platform/NaturalOrder.h"
 #include "platform/RuntimeError.h"
+#include "support/ErrorNumber.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -27,15 +27,6 @@ QStringList Drain(QString first) {
     QStringList names;
     for (QString name = std::move(first); !name.isEmpty(); name = Dir()) names << name;
     return names;
-}
-
-int ErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const RuntimeError& e) {
-        return e.Number();
-    }
-    return 0;
 }
 
 class DirListingTest : public ::testing::Test {
@@ -145,8 +136,8 @@ TEST_F(DirListingTest, ExistenceTestsStartANewEnumeration) {
 
 TEST_F(DirListingTest, FolderThatCannotBeListedRaises) {
     Touch(Path("file"));
-    EXPECT_EQ(ErrorOf([&] { Dir(Path("missing/"), DirAttr::Normal); }), ErrNo::FileNotFound);
-    EXPECT_EQ(ErrorOf([&] { Dir(Path("file/"), DirAttr::Normal); }), ErrNo::FileNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { Dir(Path("missing/"), DirAttr::Normal); }), ErrNo::FileNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { Dir(Path("file/"), DirAttr::Normal); }), ErrNo::FileNotFound);
     EXPECT_EQ(Dir(), "") << "a failed listing leaves no enumeration behind";
 }
 
@@ -154,7 +145,7 @@ TEST_F(DirListingTest, FolderWithoutReadPermissionRaisesPermissionDenied) {
     if (geteuid() == 0) GTEST_SKIP() << "root lists every folder, so a permission failure cannot be staged";
     ASSERT_TRUE(QDir().mkdir(Path("locked")));
     ASSERT_EQ(chmod(QFile::encodeName(Path("locked")).constData(), 0), 0);
-    EXPECT_EQ(ErrorOf([&] { Dir(Path("locked/"), DirAttr::Normal); }), ErrNo::PermissionDenied);
+    EXPECT_EQ(ErrorNumberOf([&] { Dir(Path("locked/"), DirAttr::Normal); }), ErrNo::PermissionDenied);
     chmod(QFile::encodeName(Path("locked")).constData(), 0700);
 }
 
@@ -178,8 +169,8 @@ TEST_F(DirListingTest, KillDeletesOrRaises) {
     ASSERT_TRUE(QDir().mkdir(Path("sub")));
     Kill(Path("doomed"));
     EXPECT_FALSE(QFile::exists(Path("doomed")));
-    EXPECT_EQ(ErrorOf([&] { Kill(Path("doomed")); }), ErrNo::FileNotFound);
-    EXPECT_EQ(ErrorOf([&] { Kill(Path("sub")); }), ErrNo::PathFileAccess);
+    EXPECT_EQ(ErrorNumberOf([&] { Kill(Path("doomed")); }), ErrNo::FileNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { Kill(Path("sub")); }), ErrNo::PathFileAccess);
     EXPECT_TRUE(QFileInfo(Path("sub")).isDir());
 }
 
