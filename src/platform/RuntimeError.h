@@ -9,10 +9,13 @@ constexpr int InvalidCall = 5;        // invalid procedure call or argument: end
 constexpr int Overflow = 6;
 constexpr int OutOfMemory = 7;
 constexpr int SubscriptOutOfRange = 9;
+constexpr int TypeMismatch = 13;
 constexpr int BadFileName = 52;
 constexpr int FileNotFound = 53;
+constexpr int DiskFull = 61;
 constexpr int PermissionDenied = 70;
 constexpr int PathFileAccess = 75;
+constexpr int InvalidPropertyValue = 380;
 constexpr int NotAPicture = 481;
 } // namespace ErrNo
 
