@@ -24,7 +24,6 @@ QString ErrorDescription(int number) {
     case ErrNo::NotAPicture: return QStringLiteral("Invalid picture");
     case ErrNo::DeviceUnavailable: return QStringLiteral("Device unavailable");
     case ErrNo::PathNotFound: return QStringLiteral("Path not found");
-    case ErrNo::InvalidPropertyValue: return QStringLiteral("Invalid property value");
     case ErrNo::InvalidPropertyArrayIndex: return QStringLiteral("Invalid property array index");
     default: return QStringLiteral("Application-defined or object-defined error");
     }

@@ -1,6 +1,7 @@
 #include "support/WindowFixture.h"
 
 #include "window/CheckList.h"
+#include "window/DriveList.h"
 #include "window/FolderList.h"
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
