@@ -16,6 +16,7 @@ QString ErrorDescription(int number) {
     case ErrNo::SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
     case ErrNo::BadFileName: return QStringLiteral("Bad file name or number");
     case ErrNo::FileNotFound: return QStringLiteral("File not found");
+    case ErrNo::InputPastEnd: return QStringLiteral("Input past end of file");
     case ErrNo::PermissionDenied: return QStringLiteral("Permission denied");
     case ErrNo::PathFileAccess: return QStringLiteral("Path/File access error");
     case ErrNo::NotAPicture: return QStringLiteral("Invalid picture");
