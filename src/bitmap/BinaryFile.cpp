@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-BinaryFile::~BinaryFile() { Close(); }
+BinaryFile::~BinaryFile() {
+    Close();
+}
 
 int BinaryFile::Open(const QString& path, Mode mode) {
     Close();

@@ -6,9 +6,9 @@ int16_t Int16At(const uint8_t* bytes, int offset) {
 }
 
 int32_t Int32At(const uint8_t* bytes, int offset) {
-    const uint32_t value = static_cast<uint32_t>(bytes[offset]) | (static_cast<uint32_t>(bytes[offset + 1]) << 8) |
-                           (static_cast<uint32_t>(bytes[offset + 2]) << 16) |
-                           (static_cast<uint32_t>(bytes[offset + 3]) << 24);
+    const uint32_t value =
+        static_cast<uint32_t>(bytes[offset]) | (static_cast<uint32_t>(bytes[offset + 1]) << 8) |
+        (static_cast<uint32_t>(bytes[offset + 2]) << 16) | (static_cast<uint32_t>(bytes[offset + 3]) << 24);
     return static_cast<int32_t>(value);
 }
 
@@ -20,7 +20,8 @@ void PutInt16(uint8_t* bytes, int offset, int16_t value) {
 
 void PutInt32(uint8_t* bytes, int offset, int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>((bits >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<uint8_t>((bits >> (8 * i)) & 0xFF);
 }
 } // namespace
 

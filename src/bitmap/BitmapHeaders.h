@@ -31,6 +31,6 @@ struct BitmapInfoHeader {
     int32_t biClrImportant = 0;
 };
 
-BitmapFileHeader ParseFileHeader(const uint8_t* bytes);  // reads FileHeaderSize bytes
+BitmapFileHeader ParseFileHeader(const uint8_t* bytes);               // reads FileHeaderSize bytes
 void StoreFileHeader(const BitmapFileHeader& header, uint8_t* bytes); // writes FileHeaderSize bytes
-BitmapInfoHeader ParseInfoHeader(const uint8_t* bytes);  // reads InfoHeaderSize bytes
+BitmapInfoHeader ParseInfoHeader(const uint8_t* bytes);               // reads InfoHeaderSize bytes

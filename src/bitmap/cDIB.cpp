@@ -134,7 +134,8 @@ bool cDIB::WriteToFile(const QString& path) {
     // Each part is written on its own; one failing does not stop the next.
     file.WriteAt(fileHeaderBytes, FileHeaderSize, 0);
     if (info_.Exists()) file.WriteAt(info_.Data(), info_.Size(), FileHeaderSize);
-    if (bits_.Exists()) file.WriteAt(bits_.Data(), bits_.Size(), FileHeaderSize + static_cast<int64_t>(info_.Size()));
+    if (bits_.Exists())
+        file.WriteAt(bits_.Data(), bits_.Size(), FileHeaderSize + static_cast<int64_t>(info_.Size()));
     return true;
 }
 

@@ -7,7 +7,8 @@ QString ConvertFilter(const QString& filter) {
     if (filter.size() > 32767) Raise(ErrNo::Overflow);
     QString converted;
     converted.reserve(filter.size() + 2);
-    for (QChar c : filter) converted.append(c == u'|' || c == u':' ? QChar(0) : c);
+    for (QChar c : filter)
+        converted.append(c == u'|' || c == u':' ? QChar(0) : c);
     converted.append(QChar(0));
     converted.append(QChar(0));
     return converted;

@@ -25,10 +25,14 @@ QByteArray PaddedBuffer(const QString& text, qsizetype chars) {
 }
 
 QString TextUpToNul(const QByteArray& buffer) {
-    return QString::fromUtf8(buffer.constData(), static_cast<qsizetype>(strnlen(buffer.constData(), static_cast<size_t>(buffer.size()))));
+    return QString::fromUtf8(
+        buffer.constData(),
+        static_cast<qsizetype>(strnlen(buffer.constData(), static_cast<size_t>(buffer.size()))));
 }
 
-const char* OrNull(const QByteArray& text) { return text.isEmpty() ? nullptr : text.constData(); }
+const char* OrNull(const QByteArray& text) {
+    return text.isEmpty() ? nullptr : text.constData();
+}
 } // namespace
 
 cFileDlg::cFileDlg(std::function<QString()> saveDirectory)
@@ -37,13 +41,17 @@ cFileDlg::cFileDlg(std::function<QString()> saveDirectory)
     initDirectory_ = SpecialFolderPath(CSIDL_PERSONAL);
 }
 
-bool cFileDlg::VBGetOpenFileName(QString& path, QString& title) { return ShowDialog(Dialog::Open, path, title); }
+bool cFileDlg::VBGetOpenFileName(QString& path, QString& title) {
+    return ShowDialog(Dialog::Open, path, title);
+}
 
 bool cFileDlg::VBGetOpenFileNamePreview(QString& path, QString& title) {
     return ShowDialog(Dialog::OpenPreview, path, title);
 }
 
-bool cFileDlg::VBGetSaveFileName(QString& path, QString& title) { return ShowDialog(Dialog::Save, path, title); }
+bool cFileDlg::VBGetSaveFileName(QString& path, QString& title) {
+    return ShowDialog(Dialog::Save, path, title);
+}
 
 bool cFileDlg::ShowDialog(Dialog dialog, QString& path, QString& title) {
     const bool save = dialog == Dialog::Save;
@@ -64,7 +72,8 @@ bool cFileDlg::ShowDialog(Dialog dialog, QString& path, QString& title) {
     QByteArray fileBuffer = PaddedBuffer(path, FileBufferChars);
     QByteArray titleBuffer = PaddedBuffer(title, TitleBufferChars);
     const QByteArray filterText = convertedFilter.toUtf8();
-    const QByteArray initialFolder = (save ? (saveDirectory_ ? saveDirectory_() : QString()) : initDirectory_).toUtf8();
+    const QByteArray initialFolder =
+        (save ? (saveDirectory_ ? saveDirectory_() : QString()) : initDirectory_).toUtf8();
     const QByteArray dialogTitle = dlgTitle_.toUtf8();
     const QByteArray defaultExt = defaultExt_.toUtf8();
 
@@ -84,9 +93,15 @@ bool cFileDlg::ShowDialog(Dialog dialog, QString& path, QString& title) {
 
     int32_t confirmed = 0;
     switch (dialog) {
-    case Dialog::Open: confirmed = GetOpenFileNameA(&ofn); break;
-    case Dialog::OpenPreview: confirmed = GetOpenFileNamePreviewA(&ofn); break;
-    case Dialog::Save: confirmed = GetSaveFileNameA(&ofn); break;
+    case Dialog::Open:
+        confirmed = GetOpenFileNameA(&ofn);
+        break;
+    case Dialog::OpenPreview:
+        confirmed = GetOpenFileNamePreviewA(&ofn);
+        break;
+    case Dialog::Save:
+        confirmed = GetSaveFileNameA(&ofn);
+        break;
     }
 
     if (confirmed == 0) {

@@ -19,7 +19,9 @@ public:
     // save dialog opens in the dialog's own default folder.
     explicit cFileDlg(std::function<QString()> saveDirectory = {});
 
-    void SetSaveDirectory(std::function<QString()> saveDirectory) { saveDirectory_ = std::move(saveDirectory); }
+    void SetSaveDirectory(std::function<QString()> saveDirectory) {
+        saveDirectory_ = std::move(saveDirectory);
+    }
 
     // -1: no owner. Otherwise the handle of a window registered with RegisterOwnerWindow, whose
     // file-dialog service then runs the dialog.

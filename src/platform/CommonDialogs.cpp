@@ -10,7 +10,9 @@
 #include <string_view>
 
 namespace {
-QString Text(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+QString Text(const char* text) {
+    return text ? QString::fromUtf8(text) : QString();
+}
 
 // description NUL pattern NUL ... NUL: an empty description or pattern ends the list, as in the
 // classic format, so a trailing lone description is dropped.
@@ -28,7 +30,9 @@ void ReadFilter(const char* filter, QStringList& descriptions, QStringList& patt
     }
 }
 
-QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+QString NameOf(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
 
 // The extension starts at the last dot that is not the name's first character; -1 for none.
 qsizetype ExtensionDot(const QString& name) {
@@ -43,7 +47,9 @@ QString WithDefaultExtension(const QString& path, const QString& defaultExt) {
     return path + u'.' + defaultExt;
 }
 
-uint16_t Offset16(qsizetype offset) { return static_cast<uint16_t>(std::min<qsizetype>(offset, 0xFFFF)); }
+uint16_t Offset16(qsizetype offset) {
+    return static_cast<uint16_t>(std::min<qsizetype>(offset, 0xFFFF));
+}
 
 struct FileBufferAnswer {
     QByteArray bytes; // what goes into lpstrFile, terminators included
@@ -90,11 +96,14 @@ int32_t RunFileDialog(OPENFILENAME* ofn, FileDialogRequest::Kind kind) {
     request.kind = kind;
     request.title = Text(ofn->lpstrTitle);
     if (request.title.isEmpty())
-        request.title = kind == FileDialogRequest::Kind::Save ? QStringLiteral("Save As") : QStringLiteral("Open");
+        request.title =
+            kind == FileDialogRequest::Kind::Save ? QStringLiteral("Save As") : QStringLiteral("Open");
     request.initialFolder = Text(ofn->lpstrInitialDir);
-    request.fileName = QString::fromUtf8(ofn->lpstrFile, static_cast<qsizetype>(strnlen(ofn->lpstrFile, ofn->nMaxFile)));
+    request.fileName =
+        QString::fromUtf8(ofn->lpstrFile, static_cast<qsizetype>(strnlen(ofn->lpstrFile, ofn->nMaxFile)));
     request.defaultExt = Text(ofn->lpstrDefExt);
-    while (request.defaultExt.startsWith(u'.')) request.defaultExt.remove(0, 1);
+    while (request.defaultExt.startsWith(u'.'))
+        request.defaultExt.remove(0, 1);
     ReadFilter(ofn->lpstrFilter, request.filterDescriptions, request.filterPatterns);
     request.filterIndex = static_cast<int>(std::min<uint32_t>(ofn->nFilterIndex, 0x7FFFFFFF));
     request.flags = ofn->Flags;
@@ -117,7 +126,8 @@ int32_t RunFileDialog(OPENFILENAME* ofn, FileDialogRequest::Kind kind) {
 
     std::memcpy(ofn->lpstrFile, composed.bytes.constData(), static_cast<size_t>(composed.bytes.size()));
     if (wantsTitle)
-        std::memcpy(ofn->lpstrFileTitle, composed.title.constData(), static_cast<size_t>(composed.title.size()));
+        std::memcpy(ofn->lpstrFileTitle, composed.title.constData(),
+                    static_cast<size_t>(composed.title.size()));
     ofn->nFileOffset = composed.fileOffset;
     ofn->nFileExtension = composed.extensionOffset;
     ofn->nFilterIndex = static_cast<uint32_t>(std::max(answer.filterIndex, 1));
@@ -135,11 +145,17 @@ int32_t RunFileDialog(OPENFILENAME* ofn, FileDialogRequest::Kind kind) {
 }
 } // namespace
 
-int32_t GetOpenFileNameA(OPENFILENAME* ofn) { return RunFileDialog(ofn, FileDialogRequest::Kind::Open); }
+int32_t GetOpenFileNameA(OPENFILENAME* ofn) {
+    return RunFileDialog(ofn, FileDialogRequest::Kind::Open);
+}
 
-int32_t GetOpenFileNamePreviewA(OPENFILENAME* ofn) { return RunFileDialog(ofn, FileDialogRequest::Kind::OpenPreview); }
+int32_t GetOpenFileNamePreviewA(OPENFILENAME* ofn) {
+    return RunFileDialog(ofn, FileDialogRequest::Kind::OpenPreview);
+}
 
-int32_t GetSaveFileNameA(OPENFILENAME* ofn) { return RunFileDialog(ofn, FileDialogRequest::Kind::Save); }
+int32_t GetSaveFileNameA(OPENFILENAME* ofn) {
+    return RunFileDialog(ofn, FileDialogRequest::Kind::Save);
+}
 
 int16_t GetFileTitleA(const char* path, char* buf, uint16_t size) {
     if (!path) return -1;
@@ -147,7 +163,8 @@ int16_t GetFileTitleA(const char* path, char* buf, uint16_t size) {
     const size_t slash = whole.find_last_of('/');
     const std::string_view name = slash == std::string_view::npos ? whole : whole.substr(slash + 1);
     if (name.empty() || name == "." || name == "..") return -1;
-    if (!buf || name.size() + 1 > size) return static_cast<int16_t>(std::min<size_t>(name.size() + 1, 0x7FFF));
+    if (!buf || name.size() + 1 > size)
+        return static_cast<int16_t>(std::min<size_t>(name.size() + 1, 0x7FFF));
     std::memcpy(buf, name.data(), name.size());
     buf[name.size()] = '\0';
     return 0;

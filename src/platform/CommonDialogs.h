@@ -27,25 +27,26 @@ constexpr uint32_t OpenFileNameRecordSize = 76;
 
 struct OPENFILENAME {
     uint32_t lStructSize = 0;
-    HWND hwndOwner = 0;                 // 0: no owner
-    intptr_t hInstance = 0;             // unused
-    const char* lpstrFilter = nullptr;  // description NUL pattern NUL ... NUL; patterns split by ';'
-    char* lpstrCustomFilter = nullptr;  // unused
+    HWND hwndOwner = 0;                // 0: no owner
+    intptr_t hInstance = 0;            // unused
+    const char* lpstrFilter = nullptr; // description NUL pattern NUL ... NUL; patterns split by ';'
+    char* lpstrCustomFilter = nullptr; // unused
     uint32_t nMaxCustFilter = 0;
-    uint32_t nFilterIndex = 0;          // in: 1-based filter shown first (0 or beyond: the first); out: the one in use
-    char* lpstrFile = nullptr;          // in: proposed name; out: chosen path (multiple selection: folder NUL names NUL NUL)
-    uint32_t nMaxFile = 0;              // size of lpstrFile in bytes
-    char* lpstrFileTitle = nullptr;     // out, optional: the chosen file's name without folder
+    uint32_t nFilterIndex = 0; // in: 1-based filter shown first (0 or beyond: the first); out: the one in use
+    char* lpstrFile =
+        nullptr; // in: proposed name; out: chosen path (multiple selection: folder NUL names NUL NUL)
+    uint32_t nMaxFile = 0;          // size of lpstrFile in bytes
+    char* lpstrFileTitle = nullptr; // out, optional: the chosen file's name without folder
     uint32_t nMaxFileTitle = 0;
     const char* lpstrInitialDir = nullptr;
-    const char* lpstrTitle = nullptr;   // null or empty: "Open" or "Save As"
-    uint32_t Flags = 0;                 // OFN_* in; out: as given, with OFN_READONLY for the read-only box
-                                        // and OFN_EXTENSIONDIFFERENT when the extension is not lpstrDefExt
-    uint16_t nFileOffset = 0;           // out: byte offset of the file name in lpstrFile
-    uint16_t nFileExtension = 0;        // out: byte offset of the extension (after the dot)
-    const char* lpstrDefExt = nullptr;  // without dot; appended as ".ext" to a chosen name without extension
-    intptr_t lCustData = 0;             // unused
-    void* lpfnHook = nullptr;           // unused; there are no hooks
+    const char* lpstrTitle = nullptr;  // null or empty: "Open" or "Save As"
+    uint32_t Flags = 0;                // OFN_* in; out: as given, with OFN_READONLY for the read-only box
+                                       // and OFN_EXTENSIONDIFFERENT when the extension is not lpstrDefExt
+    uint16_t nFileOffset = 0;          // out: byte offset of the file name in lpstrFile
+    uint16_t nFileExtension = 0;       // out: byte offset of the extension (after the dot)
+    const char* lpstrDefExt = nullptr; // without dot; appended as ".ext" to a chosen name without extension
+    intptr_t lCustData = 0;            // unused
+    void* lpfnHook = nullptr;          // unused; there are no hooks
     const char* lpTemplateName = nullptr; // unused
 };
 

@@ -7,11 +7,28 @@
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 constexpr int PreviewSide = 200;
 
-// A picture of the current file beside the list; decoded at preview size, never full size.
+void ShowPreview(QLabel& preview, const QString& path) {
+    QImage image;
+    if (QFileInfo(path).isFile()) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QSize size = reader.size();
+        if (size.isValid()) reader.setScaledSize(size.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio));
+        image = reader.read();
+    }
+    if (image.isNull())
+        preview.clear();
+    else
+        preview.setPixmap(QPixmap::fromImage(image));
+}
+
+// A picture of the file in hand beside the list, decoded at preview size, never full size. It
+// follows the highlighted entry and the typed or proposed name.
 void AddPreview(QFileDialog& dialog) {
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     if (!grid) return;
@@ -22,17 +39,13 @@ void AddPreview(QFileDialog& dialog) {
     preview->setFixedSize(PreviewSide, PreviewSide);
     preview->setFrameShape(QFrame::StyledPanel);
     grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
-    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QSize size = reader.size();
-        if (size.isValid()) reader.setScaledSize(size.scaled(PreviewSide, PreviewSide, Qt::KeepAspectRatio));
-        const QImage image = QFileInfo(path).isFile() ? reader.read() : QImage();
-        if (image.isNull())
-            preview->clear();
-        else
-            preview->setPixmap(QPixmap::fromImage(image));
-    });
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview,
+                     [preview](const QString& path) { ShowPreview(*preview, path); });
+    if (auto* nameEdit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        QObject::connect(nameEdit, &QLineEdit::textChanged, preview, [preview, &dialog](const QString& name) {
+            ShowPreview(*preview, name.isEmpty() ? QString() : dialog.directory().absoluteFilePath(name));
+        });
+    }
 }
 
 QString StartingFolder(const QString& initialFolder) {
@@ -46,16 +59,25 @@ QString StartingFolder(const QString& initialFolder) {
 
 QString QtNameFilter(const QString& description, const QString& patterns) {
     QStringList list = patterns.split(u';', Qt::SkipEmptyParts);
-    for (QString& each : list) each = each.trimmed();
-    return description + QStringLiteral(" (") + list.join(u' ') + u')';
+    for (QString& each : list)
+        each = each.trimmed();
+    const QString qtPatterns = list.join(u' ');
+    // "AVI Files (*.avi)" with "*.avi" is common; it should not show its patterns twice.
+    QString shown = description.trimmed();
+    for (const QString& written : {qtPatterns, patterns, list.join(u';')}) {
+        if (shown.endsWith(u'(' + written + u')')) {
+            shown.chop(written.size() + 2);
+            break;
+        }
+    }
+    return shown.trimmed() + QStringLiteral(" (") + qtPatterns + u')';
 }
 
 bool QtFileDialogs::Run(const FileDialogRequest& request, FileDialogAnswer& answer) {
     QFileDialog dialog(parent_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // Show the descriptions as given, as the classic dialog does; the patterns still filter.
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setWindowTitle(request.title);
+    // Window titles treat "[*]" as a placeholder; doubled it shows as written.
+    dialog.setWindowTitle(QString(request.title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 
     const bool save = request.kind == FileDialogRequest::Kind::Save;
     if (save) {
@@ -92,7 +114,8 @@ bool QtFileDialogs::Run(const FileDialogRequest& request, FileDialogAnswer& answ
     if (chosen.isEmpty()) return false;
     answer.path = chosen.first();
     answer.otherPaths = chosen.mid(1);
-    answer.filterIndex = nameFilters.isEmpty() ? 1 : static_cast<int>(nameFilters.indexOf(dialog.selectedNameFilter()) + 1);
+    answer.filterIndex =
+        nameFilters.isEmpty() ? 1 : static_cast<int>(nameFilters.indexOf(dialog.selectedNameFilter()) + 1);
     if (answer.filterIndex < 1) answer.filterIndex = 1;
     answer.readOnly = request.flags & OFN_READONLY;
     return true;

@@ -8,7 +8,7 @@
 // The real file dialogs, on QFileDialog's own widgets (not the desktop's native dialog), so they
 // look and behave the same everywhere and the preview can sit beside the list.
 //
-// Qt's dialog has no read-only box: the answer's readOnly is the OFN_READONLY bit of the request,
+// Each filter shows as "Description (patterns)". Qt's dialog has no read-only box: the answer's readOnly is the OFN_READONLY bit of the request,
 // as the box would have come back untouched.
 class QtFileDialogs : public IFileDialogs {
 public:

@@ -14,13 +14,26 @@ constexpr int32_t ShellInvalidArgument = static_cast<int32_t>(0x80070057u);
 
 bool LocationOf(int csidl, QStandardPaths::StandardLocation& location) {
     switch (csidl) {
-    case CSIDL_PERSONAL: location = QStandardPaths::DocumentsLocation; return true;
-    case CSIDL_MYMUSIC: location = QStandardPaths::MusicLocation; return true;
-    case CSIDL_MYVIDEO: location = QStandardPaths::MoviesLocation; return true;
-    case CSIDL_DESKTOPDIRECTORY: location = QStandardPaths::DesktopLocation; return true;
-    case CSIDL_MYPICTURES: location = QStandardPaths::PicturesLocation; return true;
-    case CSIDL_PROFILE: location = QStandardPaths::HomeLocation; return true;
-    default: return false;
+    case CSIDL_PERSONAL:
+        location = QStandardPaths::DocumentsLocation;
+        return true;
+    case CSIDL_MYMUSIC:
+        location = QStandardPaths::MusicLocation;
+        return true;
+    case CSIDL_MYVIDEO:
+        location = QStandardPaths::MoviesLocation;
+        return true;
+    case CSIDL_DESKTOPDIRECTORY:
+        location = QStandardPaths::DesktopLocation;
+        return true;
+    case CSIDL_MYPICTURES:
+        location = QStandardPaths::PicturesLocation;
+        return true;
+    case CSIDL_PROFILE:
+        location = QStandardPaths::HomeLocation;
+        return true;
+    default:
+        return false;
     }
 }
 } // namespace
@@ -43,4 +56,6 @@ int32_t SHGetPathFromIDListA(ItemIdList pidl, char* buf) {
     return 1;
 }
 
-void CoTaskMemFree(ItemIdList pidl) { delete pidl; }
+void CoTaskMemFree(ItemIdList pidl) {
+    delete pidl;
+}

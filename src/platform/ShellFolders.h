@@ -11,12 +11,12 @@
 struct ItemIdListData;
 using ItemIdList = ItemIdListData*;
 
-constexpr int CSIDL_PERSONAL = 0x05;         // the user's documents
+constexpr int CSIDL_PERSONAL = 0x05; // the user's documents
 constexpr int CSIDL_MYMUSIC = 0x0D;
 constexpr int CSIDL_MYVIDEO = 0x0E;
 constexpr int CSIDL_DESKTOPDIRECTORY = 0x10;
 constexpr int CSIDL_MYPICTURES = 0x27;
-constexpr int CSIDL_PROFILE = 0x28;          // the user's home folder
+constexpr int CSIDL_PROFILE = 0x28; // the user's home folder
 
 // The size of the buffer SHGetPathFromIDListA writes into (the classic call assumes a fixed size).
 constexpr int ShellPathBufferSize = 1024;

@@ -11,7 +11,8 @@ void Put16(std::vector<uint8_t>& bytes, size_t offset, uint16_t value) {
 }
 
 void Put32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-    for (size_t i = 0; i < 4; ++i) bytes.at(offset + i) = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
+    for (size_t i = 0; i < 4; ++i)
+        bytes.at(offset + i) = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
 }
 
 namespace {
@@ -40,15 +41,18 @@ std::vector<uint8_t> BitmapFile(int32_t width, int32_t height, int16_t bitCount,
     Put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
     Put32(bytes, 10, static_cast<uint32_t>(offBits));
     FillInfoHeader(bytes, 14, width, height, bitCount, sizeImage);
-    for (size_t i = 54; i < offBits; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 1);
-    for (size_t i = offBits; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13 + 5);
+    for (size_t i = 54; i < offBits; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + 1);
+    for (size_t i = offBits; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 13 + 5);
     return bytes;
 }
 
 std::vector<uint8_t> PackedBitmap(int32_t width, int32_t height, int16_t bitCount, int32_t sizeImage) {
     std::vector<uint8_t> bytes(40 + static_cast<size_t>(sizeImage));
     FillInfoHeader(bytes, 0, width, height, bitCount, sizeImage);
-    for (size_t i = 40; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 3 + 11);
+    for (size_t i = 40; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 3 + 11);
     return bytes;
 }
 
@@ -66,8 +70,9 @@ std::vector<uint8_t> ReadBytes(const QString& path) {
 }
 
 int OpenDescriptorCount() {
-    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                                             QDir::System).size());
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd"))
+                                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)
+                                .size());
 }
 
 } // namespace bitmap_test

@@ -37,7 +37,8 @@ TEST_F(cDIBTest, PackedBitmapRefusedButItsHeaderTaken) {
         int16_t bitCount;
         int32_t sizeImage;
     };
-    const Case cases[] = {{"8 bits", 8, 16}, {"15 bits", 15, 16}, {"no pixels", 16, 0}, {"negative size", 32, -4}};
+    const Case cases[] = {
+        {"8 bits", 8, 16}, {"15 bits", 15, 16}, {"no pixels", 16, 0}, {"negative size", 32, -4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> packed = PackedBitmap(4, 4, c.bitCount, 16);
@@ -74,7 +75,8 @@ TEST_F(cDIBTest, WriteOverALongerFileKeepsItsTail) {
 
     EXPECT_TRUE(dib.WriteToFile(target));
     std::vector<uint8_t> expected = source;
-    expected.insert(expected.end(), longer.begin() + static_cast<std::ptrdiff_t>(source.size()), longer.end());
+    expected.insert(expected.end(), longer.begin() + static_cast<std::ptrdiff_t>(source.size()),
+                    longer.end());
     EXPECT_EQ(ReadBytes(target), expected);
 }
 

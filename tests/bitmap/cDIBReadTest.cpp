@@ -10,15 +10,16 @@ namespace bitmap_test {
 namespace {
 
 std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t from, size_t count) {
-    return {bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(from + count)};
+    return {bytes.begin() + static_cast<std::ptrdiff_t>(from),
+            bytes.begin() + static_cast<std::ptrdiff_t>(from + count)};
 }
 
 TEST_F(cDIBTest, FreshObjectHoldsNothing) {
     EXPECT_FALSE(dib.VorigeBitmapHoogte.has_value());
     EXPECT_FALSE(dib.VorigeBitmapBreedte.has_value());
     for (int32_t value : {dib.BitCount(), dib.Height(), dib.Width(), dib.Compression(), dib.SizeInfoHeader(),
-                          dib.SizeImage(), dib.Planes(), dib.ClrImportant(), dib.ClrUsed(), dib.XPPM(), dib.YPPM(),
-                          dib.FileType(), dib.SizeFileHeader(), dib.BitOffset()})
+                          dib.SizeImage(), dib.Planes(), dib.ClrImportant(), dib.ClrUsed(), dib.XPPM(),
+                          dib.YPPM(), dib.FileType(), dib.SizeFileHeader(), dib.BitOffset()})
         EXPECT_EQ(value, 0);
     auto expectSubscriptError = [](auto&& ask) {
         try {
@@ -134,8 +135,9 @@ private:
 
 TEST_F(cDIBTest, UnreadableFileIsReportedAsLocked) {
     const QString path = Write(QStringLiteral("locked.bmp"), BitmapFile(1, 1, 24, 4));
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                          QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                          QFileDevice::ExeOther);
     QFile::setPermissions(path, QFileDevice::WriteOwner);
     bool result = true;
     {
@@ -152,7 +154,7 @@ TEST_F(cDIBTest, UnreadableFileIsReportedAsLocked) {
 
 TEST_F(cDIBTest, OtherOpenFailureShowsItsDescription) {
     const QString path = Write(QStringLiteral("frame.bmp"), BitmapFile(1, 1, 24, 4));
-    rlimit saved {};
+    rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit none = saved;
     none.rlim_cur = 0; // every open now fails for want of a descriptor
@@ -194,7 +196,8 @@ TEST_F(cDIBTest, WrongSignatureIsRejectedAndLeavesPreviousBitmap) {
         EXPECT_FALSE(dib.CreateFromFile(path));
         EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
         ASSERT_EQ(messages.calls.size(), 1u);
-        EXPECT_EQ(messages.calls[0].text, QStringLiteral("File is not a supported bitmap format:\r\n") + path);
+        EXPECT_EQ(messages.calls[0].text,
+                  QStringLiteral("File is not a supported bitmap format:\r\n") + path);
         EXPECT_EQ(messages.calls[0].icon, MsgIcon::Information);
         EXPECT_EQ(messages.calls[0].title, QStringLiteral("Flickbrook"));
         // The file header is the rejected file's; the rest still describes the good bitmap.
@@ -232,14 +235,16 @@ TEST_F(cDIBTest, SizeCheckAgainstTheFirstBitmap) {
         SCOPED_TRACE(c.name);
         cDIB movieDib(messages, lblFouteHB);
         lblFouteHB.setText(QStringLiteral("0"));
-        ASSERT_TRUE(movieDib.CreateFromFile(Write(QStringLiteral("first.bmp"), BitmapFile(c.firstWidth, c.firstHeight, 24, 4))));
+        ASSERT_TRUE(movieDib.CreateFromFile(
+            Write(QStringLiteral("first.bmp"), BitmapFile(c.firstWidth, c.firstHeight, 24, 4))));
         EXPECT_EQ(lblFouteHB.text(), QStringLiteral("0"));
         const std::vector<uint8_t> later = BitmapFile(c.laterWidth, c.laterHeight, 24, 8);
         ASSERT_TRUE(movieDib.CreateFromFile(Write(QStringLiteral("later.bmp"), later)));
         EXPECT_EQ(lblFouteHB.text(), QString::fromLatin1(c.marker));
         // The data is loaded either way, and the remembered size stays the first one.
         EXPECT_EQ(movieDib.Height(), c.laterHeight);
-        EXPECT_EQ(std::vector<uint8_t>(movieDib.PointerToBits(), movieDib.PointerToBits() + 8), Slice(later, 54, 8));
+        EXPECT_EQ(std::vector<uint8_t>(movieDib.PointerToBits(), movieDib.PointerToBits() + 8),
+                  Slice(later, 54, 8));
         EXPECT_EQ(movieDib.VorigeBitmapBreedte, c.firstWidth);
         EXPECT_EQ(movieDib.VorigeBitmapHoogte, c.firstHeight);
     }
@@ -264,8 +269,7 @@ TEST_F(cDIBTest, MarkerIsNeverClearedAndResetRemembersAnew) {
 TEST_F(cDIBTest, FramesOfOneSizeReuseThePixelBlock) {
     ASSERT_TRUE(dib.CreateFromFile(Write(QStringLiteral("a.bmp"), BitmapFile(4, 4, 24, 48))));
     const uint8_t* first = dib.PointerToBits();
-    const std::vector<uint8_t> second = BitmapFile(4, 4, 24, 48);
-    std::vector<uint8_t> changed = second;
+    std::vector<uint8_t> changed = BitmapFile(4, 4, 24, 48);
     changed[60] ^= 0xFF;
     ASSERT_TRUE(dib.CreateFromFile(Write(QStringLiteral("b.bmp"), changed)));
     EXPECT_EQ(dib.PointerToBits(), first);

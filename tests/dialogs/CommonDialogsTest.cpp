@@ -97,11 +97,16 @@ TEST_F(CommonDialogsTest, AnswerWrittenBackWithOffsetsAndFlags) {
         bool extensionDifferent;
     };
     const Case cases[] = {
-        {"default extension added", QStringLiteral("/films/harbour"), "avi", "/films/harbour.avi", 7, 15, false},
-        {"extension kept, any case", QStringLiteral("/films/harbour.AVI"), "avi", "/films/harbour.AVI", 7, 15, false},
-        {"other extension kept", QStringLiteral("/films/harbour.mov"), "avi", "/films/harbour.mov", 7, 15, true},
-        {"dot in the folder only", QStringLiteral("/films.d/harbour"), "avi", "/films.d/harbour.avi", 9, 17, false},
-        {"leading dot is no extension", QStringLiteral("/films/.harbour"), "avi", "/films/.harbour.avi", 7, 16, false},
+        {"default extension added", QStringLiteral("/films/harbour"), "avi", "/films/harbour.avi", 7, 15,
+         false},
+        {"extension kept, any case", QStringLiteral("/films/harbour.AVI"), "avi", "/films/harbour.AVI", 7, 15,
+         false},
+        {"other extension kept", QStringLiteral("/films/harbour.mov"), "avi", "/films/harbour.mov", 7, 15,
+         true},
+        {"dot in the folder only", QStringLiteral("/films.d/harbour"), "avi", "/films.d/harbour.avi", 9, 17,
+         false},
+        {"leading dot is no extension", QStringLiteral("/films/.harbour"), "avi", "/films/.harbour.avi", 7,
+         16, false},
         {"trailing dot", QStringLiteral("/films/harbour."), "avi", "/films/harbour.", 7, 0, true},
         {"no default extension", QStringLiteral("/films/harbour"), "", "/films/harbour", 7, 14, false},
         {"bytes, not characters", QStringLiteral("/zoë/ü"), "avi", "/zo\xc3\xab/\xc3\xbc.avi", 6, 9, false},
@@ -119,7 +124,8 @@ TEST_F(CommonDialogsTest, AnswerWrittenBackWithOffsetsAndFlags) {
         EXPECT_EQ(record.ofn.nFileExtension, c.extensionOffset);
         EXPECT_EQ(record.ofn.nFilterIndex, 3u);
         // The read-only box came back unticked.
-        const uint32_t expectedFlags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | (c.extensionDifferent ? OFN_EXTENSIONDIFFERENT : 0);
+        const uint32_t expectedFlags =
+            OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | (c.extensionDifferent ? OFN_EXTENSIONDIFFERENT : 0);
         EXPECT_EQ(record.ofn.Flags, expectedFlags);
     }
 }

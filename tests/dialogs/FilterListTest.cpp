@@ -8,7 +8,9 @@ namespace dialogs_test {
 namespace {
 
 // Readable test data: "\\0" stands for NUL.
-QString N(const char* text) { return QString::fromUtf8(text).replace(QStringLiteral("\\0"), QString(QChar(0))); }
+QString N(const char* text) {
+    return QString::fromUtf8(text).replace(QStringLiteral("\\0"), QString(QChar(0)));
+}
 
 TEST(FilterList, ConvertTurnsBarsAndColonsIntoNuls) {
     struct Case {
@@ -22,7 +24,8 @@ TEST(FilterList, ConvertTurnsBarsAndColonsIntoNuls) {
         {"Movies|*.avi;*.mov", "Movies\\0*.avi;*.mov\\0\\0"},
         {"C:|x", "C\\0\\0x\\0\\0"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ConvertFilter(QString::fromUtf8(c.filter)), N(c.converted)) << c.filter;
+    for (const Case& c : cases)
+        EXPECT_EQ(ConvertFilter(QString::fromUtf8(c.filter)), N(c.converted)) << c.filter;
 }
 
 TEST(FilterList, ConvertRefusesMoreThan32767Characters) {

@@ -16,7 +16,9 @@ namespace {
 const QString Nul = QString(QChar(0));
 const QString PictureFolder = QStringLiteral("/home/ann/Pictures/2024-05 harbour");
 
-QString Documents() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+QString Documents() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
 
 class cFileDlgTest : public ::testing::Test {
 protected:
@@ -196,7 +198,8 @@ TEST_F(cFileDlgTest, ColonSeparatesLikeTheBar) {
     owner.dialogs.Confirm(Answer(QStringLiteral("/p/readme.txt"), 2));
     QString path, title;
     ASSERT_TRUE(dlg.VBGetOpenFileName(path, title));
-    EXPECT_EQ(LastRequest().filterDescriptions, (QStringList{QStringLiteral("Pictures"), QStringLiteral("All")}));
+    EXPECT_EQ(LastRequest().filterDescriptions,
+              (QStringList{QStringLiteral("Pictures"), QStringLiteral("All")}));
     EXPECT_EQ(LastRequest().filterPatterns, (QStringList{QStringLiteral("*.jpg"), QStringLiteral("*.*")}));
     EXPECT_EQ(LastRequest().filterIndex, 2);
     EXPECT_EQ(dlg.Filter(), QStringLiteral("All") + Nul + QStringLiteral("*.*"));
@@ -239,12 +242,9 @@ TEST_F(cFileDlgTest, OverlongArgumentsRaiseWithoutShowingADialog) {
         int errorNumber; // 0: no error
     };
     const Case cases[] = {
-        {"path of 1024", 1024, 0, 0, 0},
-        {"path of 1025", 1025, 0, 0, ErrNo::BadFileName},
-        {"title of 512", 0, 512, 0, 0},
-        {"title of 513", 0, 513, 0, ErrNo::BadFileName},
-        {"filter of 32767", 0, 0, 32767, 0},
-        {"filter of 32768", 0, 0, 32768, ErrNo::Overflow},
+        {"path of 1024", 1024, 0, 0, 0},     {"path of 1025", 1025, 0, 0, ErrNo::BadFileName},
+        {"title of 512", 0, 512, 0, 0},      {"title of 513", 0, 513, 0, ErrNo::BadFileName},
+        {"filter of 32767", 0, 0, 32767, 0}, {"filter of 32768", 0, 0, 32768, ErrNo::Overflow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,7 +317,8 @@ TEST(cFileDlgUtilities, VBGetFileTitle) {
         {QString(), QString()},
         {QStringLiteral("/") + QString(1100, u'n'), QString()},
     };
-    for (const Case& c : cases) EXPECT_EQ(dlg.VBGetFileTitle(c.path), c.title) << c.path.left(40).toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(dlg.VBGetFileTitle(c.path), c.title) << c.path.left(40).toStdString();
 }
 
 } // namespace
