@@ -18,6 +18,7 @@ QString ErrorDescription(int number) {
     case ErrNo::BadFileName: return QStringLiteral("Bad file name or number");
     case ErrNo::FileNotFound: return QStringLiteral("File not found");
     case ErrNo::DiskFull: return QStringLiteral("Disk full");
+    case ErrNo::InputPastEnd: return QStringLiteral("Input past end of file");
     case ErrNo::PermissionDenied: return QStringLiteral("Permission denied");
     case ErrNo::PathFileAccess: return QStringLiteral("Path/File access error");
     case ErrNo::InvalidPropertyValue: return QStringLiteral("Invalid property value");

@@ -14,6 +14,7 @@ constexpr int BadFileName = 52;
 constexpr int FileNotFound = 53;
 constexpr int DiskFull = 61;
 constexpr int DeviceUnavailable = 68;
+constexpr int InputPastEnd = 62;
 constexpr int PermissionDenied = 70;
 constexpr int PathFileAccess = 75;
 constexpr int PathNotFound = 76;
