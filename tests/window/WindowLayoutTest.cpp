@@ -85,7 +85,9 @@ TEST_F(WindowLayoutTest, TabWalksTheControlsInTheirOrderSkippingDisabledOnes) {
     AddPicture(WorkFolder(), "a.jpg");
     fMain& w = Start();
     w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.cmdFileOpen->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w.cmdFileOpen);
     // Create Movie and the marking commands are disabled after start-up; labels take no focus.
     const char* expected[] = {"lstDIBList", "txtFPS", "Dirlist", "Drvlist", "cmbEveryNth", "chkReverse",
                               "HScroll1", "chkErrorChecking", "cmdFileOpen"};
