@@ -1,22 +1,12 @@
-#include "platform/FileDialogService.h"
+#include "platform/QtFileDialogs.h"
 #include "platform/Volumes.h"
-#include "platform/vfw/CompressionDialog.h"
+#include "platform/vfw/QtCompressionDialog.h"
 #include "window/QtServices.h"
 #include "window/fMain.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
-
-namespace {
-// Stand-ins until the real file and compression dialogs are wired in.
-struct PendingFileDialogs : IFileDialogs {
-    bool Run(const FileDialogRequest&, FileDialogAnswer&) override { return false; }
-};
-struct PendingCompressionDialog : ICompressionDialog {
-    bool Choose(const std::vector<CompressorOffer>&, uint32_t, CompressionChoice&) override { return false; }
-};
-} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -25,8 +15,8 @@ int main(int argc, char** argv) {
 
     QtMessageBox messageBox;
     QtInputBox inputBox;
-    PendingFileDialogs fileDialogs;
-    PendingCompressionDialog compressionDialog;
+    QtFileDialogs fileDialogs;
+    QtCompressionChooser compressionDialog;
     DesktopShell shell;
     ImmediateProgramEnd programEnd;
     SystemVolumes volumes;

@@ -67,12 +67,12 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
     }
     const int32_t fps = ToInt32(fpsValue);
 
-    run.fileDialog = std::make_unique<cFileDlg>();
-    run.fileDialog->DefaultExt = QStringLiteral("avi");
-    run.fileDialog->DlgTitle = QStringLiteral("Choose a filename to save AVI to...");
-    run.fileDialog->Filter = QStringLiteral("AVI Files|*.avi");
-    run.fileDialog->OwnerHwnd = hWnd();
-    run.fileDialog->SaveDirectory = Dirlist->Path();
+    // The save dialog opens in the folder the folder list shows.
+    run.fileDialog = std::make_unique<cFileDlg>([this] { return Dirlist->Path(); });
+    run.fileDialog->SetDefaultExt(QStringLiteral("avi"));
+    run.fileDialog->SetDlgTitle(QStringLiteral("Choose a filename to save AVI to..."));
+    run.fileDialog->SetFilter(QStringLiteral("AVI Files|*.avi"));
+    run.fileDialog->SetOwnerHwnd(hWnd());
     run.outputPath = QStringLiteral("TimeLapse.avi");
     QString fileTitle;
     if (!run.fileDialog->VBGetSaveFileName(run.outputPath, fileTitle)) return MovieEnd::Stopped;
