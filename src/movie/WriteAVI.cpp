@@ -246,6 +246,8 @@ void fMain::MovieCommonEnd(MovieRun& run) {
     run.dib.reset();
     ReleaseMovieHandles(run);
     AVIFileExit();
+    // A caption left at "Press Esc to cancel" or "Frame n" would tell of a movie no longer made.
+    setWindowTitle(CaptionBase);
     if (run.result != 0) {
         MsgBox(QStringLiteral("Could not open %1 for writing.").arg(run.outputPath), MsgButtons::Ok,
                MsgIcon::Information);

@@ -62,6 +62,11 @@ fMain& MovieFixture::StartWithList(const QString& folder, const QStringList& pic
                                    const std::vector<int>& marked) {
     fMain& w = Start();
     w.Dirlist->SetPath(Root() + '/' + folder);
+    FillList(w, pictures, marked);
+    return w;
+}
+
+void MovieFixture::FillList(fMain& w, const QStringList& pictures, const std::vector<int>& marked) {
     for (int i = 0; i < pictures.size(); ++i) {
         w.lstDIBList->AddItem(pictures[i]);
         w.PictureFiles[static_cast<size_t>(i)] = pictures[i];
@@ -70,7 +75,6 @@ fMain& MovieFixture::StartWithList(const QString& folder, const QStringList& pic
         w.lstDIBList->SetSelected(i, true);
     w.ListLoaded = true;
     w.SetCommandsEnabled(true);
-    return w;
 }
 
 fMain& MovieFixture::StartWithList(const QString& folder, const QStringList& pictures) {

@@ -52,6 +52,8 @@ protected:
     fMain& StartWithList(const QString& folder, const QStringList& pictures, const std::vector<int>& marked);
     // Every entry marked.
     fMain& StartWithList(const QString& folder, const QStringList& pictures);
+    // Fills the list of a started window as loading would.
+    static void FillList(fMain& w, const QStringList& pictures, const std::vector<int>& marked);
     // Answers the save dialog with `name` in the work folder, and the compression dialog with the
     // compressor; returns the movie's path.
     QString ScriptMovie(const QString& name, uint32_t fccHandler = FullFrames);
