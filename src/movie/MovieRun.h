@@ -20,8 +20,9 @@ struct MovieRun {
     PAVISTREAM compressed = 0;
     int32_t result = 0; // the last video call's result
     bool haveFirstBitmap = false;
-    QString workingOn;  // the file the step under way reads or writes
-    QString stopReason; // why a failure that shows no message stopped the movie
+    bool surfaceIsCurrent = false; // the hidden surface holds the picture of the position under way
+    QString workingOn;             // the file the step under way reads or writes
+    QString stopReason;            // why a failure that shows no message stopped the movie
 };
 
 enum class MovieEnd { Stopped, Cancelled, CommonEnd };

@@ -3,6 +3,7 @@
 #include "bitmap/cDIB.h"
 #include "dialogs/cFileDlg.h"
 #include "movie/MovieRun.h"
+#include "movie/SurfacePreview.h"
 #include "movie/mAVIDecs.h"
 #include "platform/NumberReading.h"
 #include "window/CheckList.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <chrono>
+#include <cstdio>
 
 namespace {
 // Marks a movie as running for exactly as long as the command's body runs, however it leaves.
@@ -144,7 +147,7 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
                 run.result = AVIStreamWrite(run.compressed, framePosition, 1, run.dib->PointerToBits(),
                                             run.dib->SizeImage(), AVIIF_KEYFRAME, nullptr, nullptr);
                 if (run.result != 0) return MovieEnd::CommonEnd;
-                ShowMovieProgress(run, p, picture, reverse);
+                ShowMovieProgress(run, p, reverse);
                 DoEvents();
             }
             lblFouteHB->setText(QStringLiteral("0"));
@@ -174,6 +177,7 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
 bool fMain::ReadFrameBitmap(MovieRun& run, const QString& picture) {
     run.workingOn = picture;
     const bool decoded = Guard(ErrorRule::AbandonCommand, [&] { pibjpg2bmp->LoadPicture(picture); });
+    run.surfaceIsCurrent = decoded;
     // The first frame fixes the movie's size and format: nothing earlier may stand in for it.
     if (!decoded && !run.haveFirstBitmap) return false;
     run.workingOn = TempBitmapPath;
@@ -210,11 +214,12 @@ bool fMain::SetUpStreams(MovieRun& run, int32_t fps) {
     return run.result == 0;
 }
 
-void fMain::ShowMovieProgress(MovieRun& run, int p, const QString& picture, bool reverse) {
+void fMain::ShowMovieProgress(const MovieRun& run, int p, bool reverse) {
     if (!isMinimized() && p % 5 == 0) {
-        run.workingOn = picture;
-        Guard(ErrorRule::AbandonCommand, [&] { imgPreview->SetPicture(LoadPreviewPicture(picture)); });
-        run.workingOn.clear();
+        // The surface holds this picture decoded already; a picture that did not decode leaves
+        // the preview as it was.
+        if (run.surfaceIsCurrent)
+            imgPreview->SetPicture(PreviewOfSurface(pibjpg2bmp->Picture(), imgPreview->size()));
         imgPreview->Refresh();
         setWindowTitle(CaptionBase);
     } else {

@@ -173,7 +173,7 @@ private:
     MovieEnd MakeMovie(MovieRun& run);
     bool ReadFrameBitmap(MovieRun& run, const QString& picture);
     bool SetUpStreams(MovieRun& run, int32_t fps);
-    void ShowMovieProgress(MovieRun& run, int position, const QString& picture, bool reverse);
+    void ShowMovieProgress(const MovieRun& run, int position, bool reverse);
     void ReleaseMovieHandles(MovieRun& run);
     void MovieCommonEnd(MovieRun& run);
 };
