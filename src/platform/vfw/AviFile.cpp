@@ -3,6 +3,7 @@
 #include "platform/vfw/AviHandles.h"
 #include "platform/vfw/EncodedFrameWriter.h"
 #include "platform/vfw/Guarded.h"
+#include "platform/vfw/JpegStripFrameWriter.h"
 #include "platform/vfw/RawFrameWriter.h"
 
 extern "C" {
@@ -36,6 +37,10 @@ int32_t StartWriter(MovieFile& file, const MovieStream& stream, const MovieStrea
     const Compressor* compressor = stream.Codec != nullptr ? stream.Codec : FindCompressor(FullFramesHandler);
     if (compressor->EncoderName == nullptr)
         return RawFrameWriter::Create(*file.Muxer, format, positionBase, file.Writer);
+    // Motion JPEG straight from 24-bit rows, unless a data rate asks for FFmpeg's rate control.
+    if (compressor->Handler == MakeFourCC("MJPG") && format.BitCount == 24 && stream.Settings.BitRate == 0)
+        return JpegStripFrameWriter::Create(*file.Muxer, format, stream.Settings.JpegQuality, positionBase,
+                                            file.Writer);
     return EncodedFrameWriter::Create(*file.Muxer, format, *compressor, stream.Settings, positionBase, file.Writer);
 }
 

@@ -17,6 +17,9 @@ AVPixelFormat SourcePixelFormat(int bitCount) {
     }
 }
 
+// Frame buffers in turn: the encoder keeps references to the last picture or two it was given.
+constexpr size_t FramePoolSize = 3;
+
 int32_t CompressorError(int error) { return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_COMPRESSOR; }
 
 void DescribeColours(AVCodecContext& context) {
@@ -44,9 +47,8 @@ int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format
     if (codec == nullptr) return AVIERR_NOCOMPRESSOR;
     std::unique_ptr<EncodedFrameWriter> created(new EncodedFrameWriter(muxer, format, settings));
     created->codec_.reset(avcodec_alloc_context3(codec));
-    created->frame_.reset(av_frame_alloc());
     created->packet_.reset(av_packet_alloc());
-    if (!created->codec_ || !created->frame_ || !created->packet_) return AVIERR_MEMORY;
+    if (!created->codec_ || !created->packet_) return AVIERR_MEMORY;
 
     AVCodecContext& context = *created->codec_;
     const bool padWidth = compressor.EvenSize && format.Width % 2 != 0;
@@ -65,11 +67,7 @@ int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format
                                              format.Width, format.Height, compressor.PixelFormat, SWS_BILINEAR,
                                              nullptr, nullptr, nullptr));
     if (!created->converter_) return AVIERR_BADFORMAT;
-    AVFrame& frame = *created->frame_;
-    frame.format = context.pix_fmt;
-    frame.width = context.width;
-    frame.height = context.height;
-    if (av_frame_get_buffer(&frame, 0) < 0) return AVIERR_MEMORY;
+    if (created->WritableFrame() == nullptr) return AVIERR_MEMORY;
 
     AVStream* stream = muxer.VideoStream(positionBase);
     if (stream == nullptr) return AVIERR_MEMORY;
@@ -80,7 +78,23 @@ int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format
     return AVIERR_OK;
 }
 
-int32_t EncodedFrameWriter::Convert(const uint8_t* data) {
+AVFrame* EncodedFrameWriter::WritableFrame() {
+    for (const AVFrameUPtr& frame : frames_)
+        if (av_frame_is_writable(frame.get())) return frame.get();
+    // Every buffer is still held: a fresh one (the picture is about to be overwritten, so nothing
+    // is copied), in place of the oldest when the pool is full.
+    if (frames_.size() >= FramePoolSize) frames_.erase(frames_.begin());
+    AVFrameUPtr frame(av_frame_alloc());
+    if (!frame) return nullptr;
+    frame->format = codec_->pix_fmt;
+    frame->width = codec_->width;
+    frame->height = codec_->height;
+    if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
+    frames_.push_back(std::move(frame));
+    return frames_.back().get();
+}
+
+int32_t EncodedFrameWriter::Convert(const uint8_t* data, AVFrame& frame) {
     const uint8_t* source[4] = {data, nullptr, nullptr, nullptr};
     int sourceStride[4] = {format_.RowStride, 0, 0, 0};
     if (!format_.TopDown) {
@@ -89,7 +103,6 @@ int32_t EncodedFrameWriter::Convert(const uint8_t* data) {
         sourceStride[0] = -format_.RowStride;
     }
     if (format_.BitCount == 8) source[1] = reinterpret_cast<const uint8_t*>(format_.Palette.data());
-    AVFrame& frame = *frame_;
     if (sws_scale(converter_.get(), source, sourceStride, 0, format_.Height, frame.data, frame.linesize) !=
         format_.Height)
         return AVIERR_COMPRESSOR;
@@ -109,10 +122,10 @@ int32_t EncodedFrameWriter::Convert(const uint8_t* data) {
 int32_t EncodedFrameWriter::Write(int64_t position, const uint8_t* data, bool keyFrameAsked, int32_t& bytesWritten) {
     bytesWritten = 0;
     if (flushed_) return AVIERR_INTERNAL;
-    AVFrame& frame = *frame_;
-    // The encoder may still hold a reference to the previous picture.
-    if (av_frame_make_writable(&frame) < 0) return AVIERR_MEMORY;
-    if (int32_t result = Convert(data); result != AVIERR_OK) return result;
+    AVFrame* writable = WritableFrame();
+    if (writable == nullptr) return AVIERR_MEMORY;
+    AVFrame& frame = *writable;
+    if (int32_t result = Convert(data, frame); result != AVIERR_OK) return result;
     frame.pts = position;
     frame.pict_type = keyFrameAsked && !settings_.KeyFrameIntervalChosen ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     frame.quality = codec_->global_quality;

@@ -7,6 +7,7 @@
 #include "platform/vfw/MovieMuxer.h"
 
 #include <memory>
+#include <vector>
 
 namespace vfw {
 
@@ -26,7 +27,9 @@ public:
 private:
     EncodedFrameWriter(MovieMuxer& muxer, const BitmapFormat& format, const EncoderSettings& settings)
         : muxer_(muxer), format_(format), settings_(settings) {}
-    int32_t Convert(const uint8_t* data);
+    int32_t Convert(const uint8_t* data, AVFrame& frame);
+    // A frame buffer the encoder no longer reads, without copying the picture it held.
+    AVFrame* WritableFrame();
     int32_t Drain(int32_t& bytesWritten);
 
     MovieMuxer& muxer_;
@@ -34,7 +37,7 @@ private:
     EncoderSettings settings_;
     AVCodecContextUPtr codec_;
     SwsContextUPtr converter_;
-    AVFrameUPtr frame_;
+    std::vector<AVFrameUPtr> frames_;
     AVPacketUPtr packet_;
     bool flushed_ = false;
 };

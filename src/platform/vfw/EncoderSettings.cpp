@@ -40,6 +40,7 @@ EncoderSettings SettingsFromOptions(const Compressor& compressor, const AVI_SAVE
     }
     if (compressor.Quality == QualityControl::QuantiserScale)
         settings.QuantiserScale = QuantiserFromQuality(options.dwQuality);
+    settings.JpegQuality = std::clamp(static_cast<int>(EffectiveQuality(options.dwQuality) / 100), 1, 100);
     if (compressor.Quality == QualityControl::ConstantRateFactor)
         settings.RateFactor = RateFactorFromQuality(options.dwQuality);
     if (compressor.HasDataRate && (options.dwFlags & AVICOMPRESSF_DATARATE) != 0 && options.dwBytesPerSecond > 0)

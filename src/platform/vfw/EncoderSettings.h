@@ -17,6 +17,7 @@ struct EncoderSettings {
     int KeyFrameInterval = 0;
     int QuantiserScale = 0;     // 2 (best) .. 31; 0 when not used
     double RateFactor = -1;     // x264 crf; negative when not used
+    int JpegQuality = 75;       // 1 .. 100, for frames TurboJPEG compresses
     int64_t BitRate = 0;        // bits per second; 0 for none
 };
 
