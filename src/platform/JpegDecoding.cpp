@@ -84,6 +84,7 @@ void DecodeCmyk(const std::vector<uint8_t>& data, QSize size, uint8_t* pixels, i
     static std::vector<uint8_t> cmyk;
     const size_t cmykPitch = static_cast<size_t>(size.width()) * 4;
     try {
+        cmyk.clear();
         cmyk.resize(cmykPitch * size.height());
     } catch (const std::bad_alloc&) {
         Raise(ErrNo::OutOfMemory);
