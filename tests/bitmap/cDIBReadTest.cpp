@@ -153,6 +153,9 @@ TEST_F(cDIBTest, UnreadableFileIsReportedAsLocked) {
 }
 
 TEST_F(cDIBTest, OtherOpenFailureShowsItsDescription) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' own checks need file descriptors, which this test takes away";
+#endif
     const QString path = Write(QStringLiteral("frame.bmp"), BitmapFile(1, 1, 24, 4));
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
