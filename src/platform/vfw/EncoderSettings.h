@@ -24,9 +24,13 @@ struct EncoderSettings {
 int QuantiserFromQuality(uint32_t quality);
 double RateFactorFromQuality(uint32_t quality);
 
+// Threads for a frame size: the compressor's limit, fewer for frames so large that each thread's
+// copies would take too much memory. 0: the encoder decides.
+int ThreadCount(const Compressor& compressor, int width, int height);
+
 EncoderSettings SettingsFromOptions(const Compressor& compressor, const AVI_SAVE_OPTIONS& options);
 
-// Everything except size, pixel format and time base. 0 or AVIERR_MEMORY.
+// Everything except pixel format and time base; the size must be set already. 0 or an AVIERR_* code.
 int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compressor, const EncoderSettings& settings);
 
 } // namespace vfw
