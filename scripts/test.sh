@@ -26,4 +26,4 @@ scripts/fuzz.sh "${FUZZ_SECONDS:-8}"
 # One closing line for both test runs (ctest's own lines stand above).
 total=$(grep -oE 'out of [0-9]+' "$log" | awk '{s += $3} END {print s + 0}')
 failed=$(grep -oE '[0-9]+ tests failed' "$log" | awk '{s += $1} END {print s + 0}')
-echo "Flickbrook tests: $((total - failed)) passed, $failed failed"
+echo "Tests: $((total - failed)) passed, $failed failed"
