@@ -21,7 +21,8 @@ struct BenchFrame {
 };
 
 void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-    for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(x >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        v[at + i] = static_cast<uint8_t>(x >> (8 * i));
 }
 
 // A smooth gradient with fine noise, roughly as hard to compress as a photograph.
@@ -57,8 +58,8 @@ struct Result {
     bool ok = false;
 };
 
-Result WriteMovie(const std::string& path, const vfw::Compressor& compressor, const std::vector<BenchFrame>& frames,
-                  int count) {
+Result WriteMovie(const std::string& path, const vfw::Compressor& compressor,
+                  const std::vector<BenchFrame>& frames, int count) {
     Result r;
     PAVIFILE file = 0;
     PAVISTREAM plain = 0;
@@ -76,11 +77,12 @@ Result WriteMovie(const std::string& path, const vfw::Compressor& compressor, co
     bool ok = AVIFileOpen(&file, path.c_str(), OF_WRITE | OF_CREATE, nullptr) == 0 &&
               AVIFileCreateStreamA(file, &plain, &info) == 0 &&
               AVIMakeCompressedStream(&compressed, plain, &options, nullptr) == 0 &&
-              AVIStreamSetFormat(compressed, 0, frames[0].info.data(), static_cast<int32_t>(frames[0].info.size())) == 0;
+              AVIStreamSetFormat(compressed, 0, frames[0].info.data(),
+                                 static_cast<int32_t>(frames[0].info.size())) == 0;
     for (int p = 0; ok && p < count; ++p) {
         const BenchFrame& f = frames[static_cast<size_t>(p) % frames.size()];
-        ok = AVIStreamWrite(compressed, p, 1, f.bits.data(), static_cast<int32_t>(f.bits.size()), AVIIF_KEYFRAME,
-                            nullptr, nullptr) == 0;
+        ok = AVIStreamWrite(compressed, p, 1, f.bits.data(), static_cast<int32_t>(f.bits.size()),
+                            AVIIF_KEYFRAME, nullptr, nullptr) == 0;
     }
     // The releases flush the compressor and write the index: part of the cost of a movie.
     if (plain != 0) AVIStreamRelease(plain);
@@ -115,7 +117,8 @@ double WriteBaseline(const std::string& path, const std::vector<BenchFrame>& fra
 void RunSize(int width, int height, int count, const std::string& only) {
     QTemporaryDir folder;
     std::vector<BenchFrame> frames;
-    for (int i = 0; i < 3; ++i) frames.push_back(MakeFrame(width, height, i));
+    for (int i = 0; i < 3; ++i)
+        frames.push_back(MakeFrame(width, height, i));
     const double frameMB = static_cast<double>(frames[0].bits.size()) / (1024.0 * 1024.0);
     std::printf("%dx%d, 24 bits, %.1f MB a frame, %d frames\n", width, height, frameMB, count);
     AVIFileInit();
@@ -141,8 +144,9 @@ void RunSize(int width, int height, int count, const std::string& only) {
             std::printf("  %-28s failed\n", c.Name);
             continue;
         }
-        std::printf("  %-28s %8.1f frames/s  %10.0f bytes/frame  (%5.1f%%)  peak %.0f MB\n", c.Name, count / r.seconds,
-                    r.bytesPerFrame, 100.0 * r.bytesPerFrame / static_cast<double>(frames[0].bits.size()),
+        std::printf("  %-28s %8.1f frames/s  %10.0f bytes/frame  (%5.1f%%)  peak %.0f MB\n", c.Name,
+                    count / r.seconds, r.bytesPerFrame,
+                    100.0 * r.bytesPerFrame / static_cast<double>(frames[0].bits.size()),
                     BenchPeakMegabytes());
         std::fflush(stdout);
     }
@@ -164,9 +168,11 @@ constexpr SizeCase Camera24{"24mp", 6000, 4000, 8};
         const std::string dims = std::to_string(size.width) + "x" + std::to_string(size.height);
         for (const vfw::Compressor& c : vfw::AvailableCompressors()) {
             std::string handler(reinterpret_cast<const char*>(&c.Handler), 4);
-            while (!handler.empty() && handler.back() == ' ') handler.pop_back();
-            BenchCases().push_back({std::string("avicodec.") + size.name + "." + handler, std::string(c.Name) + ", " + dims,
-                                    [size, handler] { RunSize(size.width, size.height, size.count, handler); }});
+            while (!handler.empty() && handler.back() == ' ')
+                handler.pop_back();
+            BenchCases().push_back(
+                {std::string("avicodec.") + size.name + "." + handler, std::string(c.Name) + ", " + dims,
+                 [size, handler] { RunSize(size.width, size.height, size.count, handler); }});
         }
     }
     return true;

@@ -8,31 +8,31 @@
 #include <cstddef>
 #include <cstdint>
 
+using vfw::AVI_SAVE_OPTIONS;
+using vfw::AVI_STREAM_INFO;
 using vfw::PAVIFILE;
 using vfw::PAVISTREAM;
-using vfw::AVI_STREAM_INFO;
-using vfw::AVI_SAVE_OPTIONS;
 using vfw::RECT;
 
-using vfw::AVIFileInit;
-using vfw::AVIFileExit;
-using vfw::AVIFileOpen;
 using vfw::AVIFileCreateStreamA;
+using vfw::AVIFileExit;
+using vfw::AVIFileInit;
+using vfw::AVIFileOpen;
+using vfw::AVIFileRelease;
+using vfw::AVIMakeCompressedStream;
 using vfw::AVISaveOptions;
 using vfw::AVISaveOptionsFree;
-using vfw::AVIMakeCompressedStream;
+using vfw::AVIStreamRelease;
 using vfw::AVIStreamSetFormat;
 using vfw::AVIStreamWrite;
-using vfw::AVIStreamRelease;
-using vfw::AVIFileRelease;
 using vfw::mmioStringToFOURCCA;
 using vfw::SetRect;
 
+using vfw::AVIIF_KEYFRAME;
+using vfw::ICMF_CHOOSE_DATARATE;
+using vfw::ICMF_CHOOSE_KEYFRAME;
 using vfw::OF_CREATE;
 using vfw::OF_WRITE;
-using vfw::AVIIF_KEYFRAME;
-using vfw::ICMF_CHOOSE_KEYFRAME;
-using vfw::ICMF_CHOOSE_DATARATE;
 
 inline constexpr char streamtypeVIDEO[] = "vids";
 

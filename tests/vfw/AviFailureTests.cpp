@@ -15,7 +15,8 @@ TEST_F(VideoLibraryTest, PathsThatCannotBeCreatedAreRefused) {
     QFile plainFile(QString::fromStdString(PathFor("a-file")));
     ASSERT_TRUE(plainFile.open(QIODevice::WriteOnly));
     plainFile.close();
-    const std::string cases[] = {PathFor("no/such/folder/movie.avi"), PathFor(""), PathFor("a-file/movie.avi"), ""};
+    const std::string cases[] = {PathFor("no/such/folder/movie.avi"), PathFor(""),
+                                 PathFor("a-file/movie.avi"), ""};
     for (const std::string& path : cases) {
         PAVIFILE file = 77;
         EXPECT_EQ(AVIFileOpen(&file, path.c_str(), OF_WRITE | OF_CREATE, nullptr), AVIERR_FILEOPEN) << path;
@@ -98,7 +99,8 @@ TEST_P(RefusedFormatTest, FormatsThatCannotBeWrittenFailAndAGoodOneFollows) {
         {"more than 2 GB a frame", InfoHeader(40000, 20000, 24, 0, 0)},
         {"8 bits without its colour table", InfoHeader(16, 16, 8, 0, 256)},
         {"257 colours", WithColourTable(InfoHeader(16, 16, 8, 0, 256, 257), 257)},
-        {"header size beyond the bytes", [] {
+        {"header size beyond the bytes",
+         [] {
              auto h = InfoHeader(16, 16, 24, 0, 768);
              h[0] = 200;
              return h;
@@ -127,9 +129,12 @@ TEST_P(RefusedFormatTest, FormatsThatCannotBeWrittenFailAndAGoodOneFollows) {
     EXPECT_EQ(ProbeOf(path).video.readFrames, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Compressors, RefusedFormatTest, ::testing::Values("DIB ", "MJPG", "XVID", "H264", "FFV1", "HFYU"),
-                         [](const auto& info) { return std::string(info.param) == "DIB " ? std::string("DIB")
-                                                                                         : std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Compressors, RefusedFormatTest,
+                         ::testing::Values("DIB ", "MJPG", "XVID", "H264", "FFV1", "HFYU"),
+                         [](const auto& info) {
+                             return std::string(info.param) == "DIB " ? std::string("DIB")
+                                                                      : std::string(info.param);
+                         });
 
 TEST_F(VideoLibraryTest, CompressorsRefuseWhatTheyCannotEncode) {
     struct Case {
@@ -138,7 +143,8 @@ TEST_F(VideoLibraryTest, CompressorsRefuseWhatTheyCannotEncode) {
         uint32_t rate;
     };
     // Motion JPEG stores sizes in 16 bits; MPEG-4 Part 2 time bases in 16 bits.
-    const Case cases[] = {{"MJPG", MakeTestBitmap(70000, 1, 0), 15}, {"XVID", MakeTestBitmap(16, 16, 0), 100003}};
+    const Case cases[] = {{"MJPG", MakeTestBitmap(70000, 1, 0), 15},
+                          {"XVID", MakeTestBitmap(16, 16, 0), 100003}};
     for (const Case& c : cases) {
         MovieSession s(PathFor(std::string("refuses-") + c.handler + ".avi"));
         ASSERT_EQ(s.Open(), 0);
@@ -159,8 +165,10 @@ TEST_F(VideoLibraryTest, WritesWithWrongArgumentsAreRefused) {
     ASSERT_EQ(s.MakeCompressed(), 0);
     ASSERT_EQ(s.SetFormat(frame), 0);
     const auto size = static_cast<int32_t>(frame.bits.size());
-    EXPECT_EQ(AVIStreamWrite(s.compressed, 0, 1, frame.bits.data(), size - 1, 0, nullptr, nullptr), AVIERR_BADSIZE);
-    EXPECT_EQ(AVIStreamWrite(s.compressed, 0, 2, frame.bits.data(), size, 0, nullptr, nullptr), AVIERR_BADPARAM);
+    EXPECT_EQ(AVIStreamWrite(s.compressed, 0, 1, frame.bits.data(), size - 1, 0, nullptr, nullptr),
+              AVIERR_BADSIZE);
+    EXPECT_EQ(AVIStreamWrite(s.compressed, 0, 2, frame.bits.data(), size, 0, nullptr, nullptr),
+              AVIERR_BADPARAM);
     EXPECT_EQ(AVIStreamWrite(s.compressed, 0, 1, nullptr, size, 0, nullptr, nullptr), AVIERR_BADPARAM);
     EXPECT_EQ(AVIStreamWrite(s.plain, 0, 1, frame.bits.data(), size, 0, nullptr, nullptr), AVIERR_UNSUPPORTED)
         << "frames go to the stream that took the format";
@@ -178,14 +186,15 @@ TEST_F(VideoLibraryTest, PlainStreamTakesUncompressedFramesItself) {
     ASSERT_EQ(s.Open(), 0);
     ASSERT_EQ(s.CreateStream(frame), 0);
     ASSERT_EQ(AVIStreamSetFormat(s.plain, 0, frame.info.data(), static_cast<int32_t>(frame.info.size())), 0);
-    ASSERT_EQ(AVIStreamWrite(s.plain, 0, 1, frame.bits.data(), static_cast<int32_t>(frame.bits.size()), 0, nullptr,
-                             nullptr),
+    ASSERT_EQ(AVIStreamWrite(s.plain, 0, 1, frame.bits.data(), static_cast<int32_t>(frame.bits.size()), 0,
+                             nullptr, nullptr),
               0);
     AVI_SAVE_OPTIONS options = OptionsFor(FullFramesHandler);
     EXPECT_EQ(AVIMakeCompressedStream(&s.compressed, s.plain, &options, nullptr), AVIERR_UNSUPPORTED)
         << "too late for a compressor";
     s.ReleaseAll();
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(UprightBgr(frame).data()), 16 * 16 * 3), DecodedOf(path));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(UprightBgr(frame).data()), 16 * 16 * 3),
+              DecodedOf(path));
 }
 
 // A full disk: /dev/full accepts the open and fails every write that reaches it (the output is
@@ -201,7 +210,8 @@ TEST_F(VideoLibraryTest, FullDiskFailsTheWritesAndTheFileStillCloses) {
         ASSERT_EQ(s.MakeCompressed(), 0);
         int32_t result = s.SetFormat(frame);
         int position = 0;
-        for (; result == 0 && position < 2000; ++position) result = s.Write(position, frame);
+        for (; result == 0 && position < 2000; ++position)
+            result = s.Write(position, frame);
         EXPECT_EQ(result, AVIERR_FILEWRITE) << handler << " after " << position << " frames";
         EXPECT_EQ(s.Write(position + 1, frame), AVIERR_FILEWRITE) << handler << ": the failure sticks";
         EXPECT_EQ(AVIStreamRelease(s.plain), 1);

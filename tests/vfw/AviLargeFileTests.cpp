@@ -8,7 +8,8 @@
 namespace {
 
 TEST_F(VideoLibraryTest, MovieBeyondOneGigabyteContinuesInOpenDmlParts) {
-    if (!qEnvironmentVariableIsEmpty("FLICKBROOK_SKIP_LARGE_TESTS")) GTEST_SKIP() << "FLICKBROOK_SKIP_LARGE_TESTS";
+    if (!qEnvironmentVariableIsEmpty("FLICKBROOK_SKIP_LARGE_TESTS"))
+        GTEST_SKIP() << "FLICKBROOK_SKIP_LARGE_TESTS";
     if (QStorageInfo(folder_.path()).bytesAvailable() < 3LL << 30) GTEST_SKIP() << "less than 3 GB free";
     const std::string path = PathFor("large.avi");
     const std::vector<TestBitmap> frames = {MakeTestBitmap(1920, 1080, 0), MakeTestBitmap(1920, 1080, 1)};
@@ -20,7 +21,8 @@ TEST_F(VideoLibraryTest, MovieBeyondOneGigabyteContinuesInOpenDmlParts) {
         s.UseOptions(OptionsFor(vfw::FullFramesHandler));
         ASSERT_EQ(s.MakeCompressed(), 0);
         ASSERT_EQ(s.SetFormat(frames[0]), 0);
-        for (int p = 0; p < FrameCount; ++p) ASSERT_EQ(s.Write(p, frames[p % 2]), 0) << p;
+        for (int p = 0; p < FrameCount; ++p)
+            ASSERT_EQ(s.Write(p, frames[p % 2]), 0) << p;
     }
     const AviLayout layout = LayoutOf(path);
     ASSERT_GE(layout.riffTypes.size(), 2u);

@@ -18,7 +18,8 @@ void StartMovie(MovieSession& s, const char* handler, int frames) {
     s.UseOptions(OptionsFor(vfw::MakeFourCC(handler)));
     ASSERT_EQ(s.MakeCompressed(), 0);
     ASSERT_EQ(s.SetFormat(first), 0);
-    for (int p = 0; p < frames; ++p) ASSERT_EQ(s.Write(p, MakeTestBitmap(40, 30, p)), 0);
+    for (int p = 0; p < frames; ++p)
+        ASSERT_EQ(s.Write(p, MakeTestBitmap(40, 30, p)), 0);
 }
 
 TEST_F(VideoLibraryTest, ReleasesInTheCommandsOrderCompleteTheFileOnTheLast) {
@@ -79,8 +80,10 @@ TEST_P(CancelledMovieTest, ExitCompletesAPlayableMovieWithEveryFrameWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compressors, CancelledMovieTest, ::testing::Values("DIB ", "XVID", "H264", "HFYU"),
-                         [](const auto& info) { return std::string(info.param, 4) == "DIB " ? std::string("DIB")
-                                                                                          : std::string(info.param); });
+                         [](const auto& info) {
+                             return std::string(info.param, 4) == "DIB " ? std::string("DIB")
+                                                                         : std::string(info.param);
+                         });
 
 TEST_F(VideoLibraryTest, MoviesAfterExitWorkWithoutAnotherInit) {
     for (int movie = 0; movie < 3; ++movie) {
@@ -106,8 +109,8 @@ TEST_F(VideoLibraryTest, AReleasedHandleIsStale) {
     EXPECT_EQ(AVIStreamRelease(s.plain), 1);
     EXPECT_EQ(AVIStreamRelease(s.plain), AVIERR_BADHANDLE) << "released twice";
     const TestBitmap frame = MakeTestBitmap(40, 30, 1);
-    EXPECT_EQ(AVIStreamWrite(s.plain, 1, 1, frame.bits.data(), static_cast<int32_t>(frame.bits.size()), 0, nullptr,
-                             nullptr),
+    EXPECT_EQ(AVIStreamWrite(s.plain, 1, 1, frame.bits.data(), static_cast<int32_t>(frame.bits.size()), 0,
+                             nullptr, nullptr),
               AVIERR_BADHANDLE);
     EXPECT_EQ(AVIFileRelease(s.file), 1);
     EXPECT_EQ(AVIFileRelease(s.file), AVIERR_BADHANDLE) << "released twice";
@@ -136,8 +139,8 @@ TEST_F(VideoLibraryTest, BadHandlesAreRefusedByEveryCall) {
         EXPECT_EQ(AVIMakeCompressedStream(&out, bad, &options, nullptr), AVIERR_BADHANDLE) << bad;
         EXPECT_EQ(out, 0);
         EXPECT_EQ(AVIStreamSetFormat(bad, 0, frame.info.data(), 40), AVIERR_BADHANDLE) << bad;
-        EXPECT_EQ(AVIStreamWrite(bad, 0, 1, frame.bits.data(), static_cast<int32_t>(frame.bits.size()), 0, nullptr,
-                                 nullptr),
+        EXPECT_EQ(AVIStreamWrite(bad, 0, 1, frame.bits.data(), static_cast<int32_t>(frame.bits.size()), 0,
+                                 nullptr, nullptr),
                   AVIERR_BADHANDLE)
             << bad;
         EXPECT_EQ(AVIStreamRelease(bad), AVIERR_BADHANDLE) << bad;

@@ -6,12 +6,24 @@
 
 namespace {
 
-bool Available(const char* handler) { return vfw::FindCompressor(vfw::MakeFourCC(handler)) != nullptr; }
+bool Available(const char* handler) {
+    return vfw::FindCompressor(vfw::MakeFourCC(handler)) != nullptr;
+}
 
 struct GapCase {
     const char* handler;
     std::vector<int32_t> positions;
 };
+
+std::string Describe(const GapCase& c) {
+    std::string name = std::string(c.handler) == "DIB " ? "DIB" : c.handler;
+    for (int32_t p : c.positions)
+        name += "_" + std::to_string(p);
+    return name;
+}
+void PrintTo(const GapCase& c, std::ostream* os) {
+    *os << Describe(c);
+}
 
 class PositionGapTest : public VideoLibraryTest, public ::testing::WithParamInterface<GapCase> {};
 
@@ -27,7 +39,8 @@ TEST_P(PositionGapTest, SkippedPositionsAreEmptyFramesAndLaterFramesKeepTheirTim
         s.UseOptions(OptionsFor(vfw::MakeFourCC(c.handler)));
         ASSERT_EQ(s.MakeCompressed(), 0);
         ASSERT_EQ(s.SetFormat(first), 0);
-        for (int32_t p : c.positions) ASSERT_EQ(s.Write(p, MakeTestBitmap(32, 24, p)), 0) << "position " << p;
+        for (int32_t p : c.positions)
+            ASSERT_EQ(s.Write(p, MakeTestBitmap(32, 24, p)), 0) << "position " << p;
     }
     const int32_t length = c.positions.back() + 1;
 
@@ -49,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Gaps, PositionGapTest,
                          ::testing::Values(GapCase{"DIB ", {0, 2, 3}}, GapCase{"XVID", {0, 2, 3}},
                                            GapCase{"H264", {0, 2, 3}}, GapCase{"MJPG", {0, 2, 3}},
                                            GapCase{"DIB ", {2, 3}}, GapCase{"XVID", {3, 4, 7}},
-                                           GapCase{"H264", {1, 5}}, GapCase{"FFV1", {0, 1, 4}}));
+                                           GapCase{"H264", {1, 5}}, GapCase{"FFV1", {0, 1, 4}}),
+                         [](const auto& info) { return Describe(info.param); });
 
 struct KeyFrameCase {
     const char* handler;
@@ -58,6 +72,16 @@ struct KeyFrameCase {
     uint32_t writeFlags;
     std::vector<size_t> keyFrames;
 };
+
+std::string Describe(const KeyFrameCase& c) {
+    std::string name = c.handler;
+    name += c.intervalChosen ? "_every" + std::to_string(c.interval) : "_nointerval";
+    name += c.writeFlags != 0 ? "_keyflag" : "_noflag";
+    return name;
+}
+void PrintTo(const KeyFrameCase& c, std::ostream* os) {
+    *os << Describe(c);
+}
 
 class KeyFrameTest : public VideoLibraryTest, public ::testing::WithParamInterface<KeyFrameCase> {};
 
@@ -80,8 +104,8 @@ TEST_P(KeyFrameTest, KeyFramesFollowTheChosenIntervalElseTheWriteFlags) {
         ASSERT_EQ(s.SetFormat(first), 0);
         for (int32_t p = 0; p < 9; ++p) {
             const TestBitmap frame = MakeTestBitmap(48, 32, p % 3);
-            ASSERT_EQ(AVIStreamWrite(s.compressed, p, 1, frame.bits.data(), static_cast<int32_t>(frame.bits.size()),
-                                     c.writeFlags, nullptr, nullptr),
+            ASSERT_EQ(AVIStreamWrite(s.compressed, p, 1, frame.bits.data(),
+                                     static_cast<int32_t>(frame.bits.size()), c.writeFlags, nullptr, nullptr),
                       0);
         }
     }
@@ -97,11 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
     KeyFrames, KeyFrameTest,
     ::testing::Values(KeyFrameCase{"XVID", true, 4, AVIIF_KEYFRAME, {0, 4, 8}},
                       KeyFrameCase{"XVID", false, 0, AVIIF_KEYFRAME, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-                      KeyFrameCase{"XVID", false, 0, 0, {0}}, KeyFrameCase{"XVID", true, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+                      KeyFrameCase{"XVID", false, 0, 0, {0}},
+                      KeyFrameCase{"XVID", true, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
                       KeyFrameCase{"H264", true, 4, AVIIF_KEYFRAME, {0, 4, 8}},
                       KeyFrameCase{"H264", false, 0, AVIIF_KEYFRAME, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
                       KeyFrameCase{"MJPG", false, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-                      KeyFrameCase{"FFV1", false, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}}));
+                      KeyFrameCase{"FFV1", false, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}}),
+    [](const auto& info) { return Describe(info.param); });
 
 TEST_F(VideoLibraryTest, PositionsOnlyGrow) {
     const std::string path = PathFor("order.avi");

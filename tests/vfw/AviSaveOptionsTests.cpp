@@ -42,7 +42,8 @@ TEST_F(SaveOptionsTest, OffersUncompressedFirstAndTheCompressorsThisFFmpegHas) {
     AVI_SAVE_OPTIONS record{};
     ASSERT_EQ(Ask(record), 1);
     std::vector<uint32_t> handlers;
-    for (const CompressorOffer& o : owner_.dialog.shownOffers) handlers.push_back(o.fccHandler);
+    for (const CompressorOffer& o : owner_.dialog.shownOffers)
+        handlers.push_back(o.fccHandler);
     ASSERT_FALSE(handlers.empty());
     EXPECT_EQ(owner_.dialog.shownOffers.front().name, "Full Frames (Uncompressed)");
     EXPECT_EQ(handlers.front(), FullFramesHandler);
@@ -114,6 +115,10 @@ struct RecordCase {
     uint32_t expectedFlags;
 };
 
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SaveOptionsRecordTest : public SaveOptionsTest, public ::testing::WithParamInterface<RecordCase> {};
 
 // The interval and the data rate reach the record only where the caller asked for them and the
@@ -142,17 +147,16 @@ constexpr uint32_t V = AVICOMPRESSF_VALID;
 constexpr uint32_t K = AVICOMPRESSF_KEYFRAMES;
 constexpr uint32_t D = AVICOMPRESSF_DATARATE;
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, SaveOptionsRecordTest,
-    ::testing::Values(RecordCase{"mpeg4_both", "XVID", 3, true, true, V | K | D},
-                      RecordCase{"mpeg4_unticked", "XVID", 3, false, false, V},
-                      RecordCase{"mpeg4_not_asked", "XVID", 0, true, true, V},
-                      RecordCase{"mpeg4_rate_only_asked", "XVID", 2, true, true, V | D},
-                      RecordCase{"h264_keys_only_asked", "H264", 1, true, true, V | K},
-                      RecordCase{"mjpeg_has_no_interval", "MJPG", 3, true, true, V | D},
-                      RecordCase{"raw_has_neither", "DIB ", 3, true, true, V},
-                      RecordCase{"ffv1_has_neither", "FFV1", 3, true, true, V}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, SaveOptionsRecordTest,
+                         ::testing::Values(RecordCase{"mpeg4_both", "XVID", 3, true, true, V | K | D},
+                                           RecordCase{"mpeg4_unticked", "XVID", 3, false, false, V},
+                                           RecordCase{"mpeg4_not_asked", "XVID", 0, true, true, V},
+                                           RecordCase{"mpeg4_rate_only_asked", "XVID", 2, true, true, V | D},
+                                           RecordCase{"h264_keys_only_asked", "H264", 1, true, true, V | K},
+                                           RecordCase{"mjpeg_has_no_interval", "MJPG", 3, true, true, V | D},
+                                           RecordCase{"raw_has_neither", "DIB ", 3, true, true, V},
+                                           RecordCase{"ffv1_has_neither", "FFV1", 3, true, true, V}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveOptionsTest, AnswerNamingNoOfferedCompressorFails) {
     owner_.dialog.answer = Choice("ZZZZ");
@@ -184,7 +188,8 @@ TEST_F(SaveOptionsTest, ConfirmedChoiceDrivesTheMovie) {
     ASSERT_EQ(session_.MakeCompressed(), 0);
     const TestBitmap frame = MakeTestBitmap(8, 8, 0);
     ASSERT_EQ(session_.SetFormat(frame), 0);
-    for (int p = 0; p < 4; ++p) ASSERT_EQ(session_.Write(p, frame), 0);
+    for (int p = 0; p < 4; ++p)
+        ASSERT_EQ(session_.Write(p, frame), 0);
 }
 
 } // namespace

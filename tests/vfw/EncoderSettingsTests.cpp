@@ -12,7 +12,8 @@ TEST(EncoderSettings, BestQualityGivesTheFinestSettings) {
     EXPECT_EQ(QuantiserFromQuality(10000), 2);
     EXPECT_EQ(QuantiserFromQuality(0), 31);
     EXPECT_LT(QuantiserFromQuality(7500), QuantiserFromQuality(2500));
-    EXPECT_EQ(QuantiserFromQuality(0xFFFFFFFFu), QuantiserFromQuality(7500)) << "out of range means the default";
+    EXPECT_EQ(QuantiserFromQuality(0xFFFFFFFFu), QuantiserFromQuality(7500))
+        << "out of range means the default";
     EXPECT_DOUBLE_EQ(RateFactorFromQuality(10000), 12);
     EXPECT_DOUBLE_EQ(RateFactorFromQuality(0), 51);
     EXPECT_LT(RateFactorFromQuality(7500), 23);

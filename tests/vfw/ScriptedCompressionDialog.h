@@ -17,7 +17,8 @@ public:
     CompressionChoice shownChoice;
     std::vector<CompressorOffer> shownOffers;
 
-    bool Choose(const std::vector<CompressorOffer>& offered, uint32_t dialogFlags, CompressionChoice& choice) override {
+    bool Choose(const std::vector<CompressorOffer>& offered, uint32_t dialogFlags,
+                CompressionChoice& choice) override {
         ++calls;
         shownFlags = dialogFlags;
         shownChoice = choice;

@@ -18,8 +18,8 @@ std::vector<Compressor> KnownCompressors() {
                      QualityControl::ConstantRateFactor, false, true, true, 0});
     known.push_back({MakeFourCC("FFV1"), "FFV1 (Lossless)", "ffv1", MakeFourCC("FFV1"), AV_PIX_FMT_BGR0,
                      QualityControl::None, true, false, false, 0});
-    known.push_back({MakeFourCC("HFYU"), "HuffYUV (Lossless)", "huffyuv", MakeFourCC("HFYU"), AV_PIX_FMT_RGB24,
-                     QualityControl::None, true, false, false, 4});
+    known.push_back({MakeFourCC("HFYU"), "HuffYUV (Lossless)", "huffyuv", MakeFourCC("HFYU"),
+                     AV_PIX_FMT_RGB24, QualityControl::None, true, false, false, 4});
     return known;
 }
 

@@ -19,7 +19,9 @@ namespace {
 constexpr uint32_t MaxQuality = 10000;
 constexpr uint32_t DefaultQuality = 7500;
 
-uint32_t EffectiveQuality(uint32_t quality) { return quality > MaxQuality ? DefaultQuality : quality; }
+uint32_t EffectiveQuality(uint32_t quality) {
+    return quality > MaxQuality ? DefaultQuality : quality;
+}
 
 // What one encoder thread keeps of a frame in flight, per pixel (picture copies and output
 // buffer), and what all of them together may keep.
@@ -33,7 +35,9 @@ int QuantiserFromQuality(uint32_t quality) {
     return std::clamp(static_cast<int>(std::lround(q)), 2, 31);
 }
 
-double RateFactorFromQuality(uint32_t quality) { return 51.0 - 39.0 * EffectiveQuality(quality) / MaxQuality; }
+double RateFactorFromQuality(uint32_t quality) {
+    return 51.0 - 39.0 * EffectiveQuality(quality) / MaxQuality;
+}
 
 int ThreadCount(const Compressor& compressor, int width, int height) {
     if (compressor.MaxThreads == 0) return 0;
@@ -50,18 +54,21 @@ EncoderSettings SettingsFromOptions(const Compressor& compressor, const AVI_SAVE
         settings.KeyFrameInterval = 1;
     } else if ((options.dwFlags & AVICOMPRESSF_KEYFRAMES) != 0) {
         settings.KeyFrameIntervalChosen = true;
-        settings.KeyFrameInterval = static_cast<int>(std::clamp<uint32_t>(options.dwKeyFrameEvery, 1, 100000));
+        settings.KeyFrameInterval =
+            static_cast<int>(std::clamp<uint32_t>(options.dwKeyFrameEvery, 1, 100000));
     }
     if (compressor.Quality == QualityControl::QuantiserScale)
         settings.QuantiserScale = QuantiserFromQuality(options.dwQuality);
     if (compressor.Quality == QualityControl::ConstantRateFactor)
         settings.RateFactor = RateFactorFromQuality(options.dwQuality);
-    if (compressor.HasDataRate && (options.dwFlags & AVICOMPRESSF_DATARATE) != 0 && options.dwBytesPerSecond > 0)
+    if (compressor.HasDataRate && (options.dwFlags & AVICOMPRESSF_DATARATE) != 0 &&
+        options.dwBytesPerSecond > 0)
         settings.BitRate = static_cast<int64_t>(options.dwBytesPerSecond) * 8;
     return settings;
 }
 
-int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compressor, const EncoderSettings& settings) {
+int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compressor,
+                             const EncoderSettings& settings) {
     context.max_b_frames = 0;
     context.thread_count = ThreadCount(compressor, context.width, context.height);
     context.sample_aspect_ratio = AVRational{1, 1};

@@ -15,9 +15,9 @@ struct EncoderSettings {
     // caller flags as a key frame becomes one. 1 = every frame.
     bool KeyFrameIntervalChosen = false;
     int KeyFrameInterval = 0;
-    int QuantiserScale = 0;     // 2 (best) .. 31; 0 when not used
-    double RateFactor = -1;     // x264 crf; negative when not used
-    int64_t BitRate = 0;        // bits per second; 0 for none
+    int QuantiserScale = 0; // 2 (best) .. 31; 0 when not used
+    double RateFactor = -1; // x264 crf; negative when not used
+    int64_t BitRate = 0;    // bits per second; 0 for none
 };
 
 // dwQuality 0..10000 (larger is better; beyond 10000 means the default, 7500).
@@ -31,6 +31,7 @@ int ThreadCount(const Compressor& compressor, int width, int height);
 EncoderSettings SettingsFromOptions(const Compressor& compressor, const AVI_SAVE_OPTIONS& options);
 
 // Everything except pixel format and time base; the size must be set already. 0 or an AVIERR_* code.
-int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compressor, const EncoderSettings& settings);
+int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compressor,
+                             const EncoderSettings& settings);
 
 } // namespace vfw

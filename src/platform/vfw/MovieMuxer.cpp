@@ -13,7 +13,9 @@ namespace vfw {
 
 namespace {
 
-int32_t OpenError(int error) { return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_FILEOPEN; }
+int32_t OpenError(int error) {
+    return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_FILEOPEN;
+}
 
 } // namespace
 
