@@ -10,6 +10,8 @@ PreviewScrollBar::PreviewScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal,
     setSingleStep(1);
     setPageStep(1);
     setTracking(true);
+    // In the tab order, and focused by a click, so that Space reaches it.
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QScrollBar::sliderPressed, this, [this] { valueAtPress_ = value(); });
     connect(this, &QScrollBar::valueChanged, this, [this] {
         if (isSliderDown())
@@ -31,6 +33,25 @@ void PreviewScrollBar::SetMax(int max) {
     if (max < 0 || max > MaxValue) Raise(ErrNo::InvalidPropertyValue);
     // Lowering the maximum below the value moves the value, which is a change like any other.
     setMaximum(max);
+}
+
+void PreviewScrollBar::keyPressEvent(QKeyEvent* event) {
+    // Qt's scroll bar turns Left and Right around (its controls are inverted for the wheel): here
+    // Left and Up go back, Right and Down go on, like the page keys.
+    SliderAction action = SliderNoAction;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: action = SliderSingleStepSub; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: action = SliderSingleStepAdd; break;
+    case Qt::Key_PageUp: action = SliderPageStepSub; break;
+    case Qt::Key_PageDown: action = SliderPageStepAdd; break;
+    case Qt::Key_Home: action = SliderToMinimum; break;
+    case Qt::Key_End: action = SliderToMaximum; break;
+    default: QScrollBar::keyPressEvent(event); return;
+    }
+    triggerAction(action);
+    event->accept();
 }
 
 void PreviewScrollBar::keyReleaseEvent(QKeyEvent* event) {
