@@ -1,6 +1,8 @@
 #include "window/fMain.h"
 
+#include "folder/GrowingList.h"
 #include "folder/PictureNames.h"
+#include "folder/RepaintThrottle.h"
 #include "platform/DirListing.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
@@ -55,6 +57,9 @@ void fMain::cmdFileOpen_Click() {
 
     const bool validate = chkErrorChecking->isChecked();
     bool leftOut = false;
+    // The preview is not held back: with validation the user sees each picture as it is checked.
+    RepaintThrottle paints{lstDIBList, HScroll1, lblPreview};
+    GrowingList growing(lstDIBList);
     while (!DirEntry.isEmpty()) {
         const QString path = LoadFolder + '/' + DirEntry;
         if (DirEntry != QStringLiteral(".") && DirEntry != QStringLiteral("..") && IsLoadPicture(DirEntry, path)) {
@@ -63,6 +68,7 @@ void fMain::cmdFileOpen_Click() {
                 leftOut = true;
                 break;
             }
+            paints.BeforeYield();
             DoEvents();
             if (superseded()) return;
             // Only this candidate's own decode decides; a flag left by earlier steps does not.

@@ -13,7 +13,9 @@ namespace {
 // change handling, which shows the picture again with the numbered label.
 void FollowFocusedEntry(fMain& w) {
     const auto rule = ErrorRule::ReportAndGoOn;
-    if (w.lstDIBList->ListCount() == 0) return;
+    // While a load is still adding its first entries no entry may be focused yet; there is
+    // nothing to follow then, and no index to hand to the scroller.
+    if (w.lstDIBList->ListCount() == 0 || w.lstDIBList->ListIndex() < 0) return;
     w.Guard(rule, [&] { w.imgPreview->SetPicture(w.LoadPreviewPicture(w.lstDIBList->Text())); });
     w.Guard(rule, [&] { w.imgPreview->Refresh(); });
     w.Guard(rule, [&] { w.HScroll1->SetValue(w.lstDIBList->ListIndex()); });

@@ -48,3 +48,11 @@ QString LoadedListFixture::Label() { return Window().lblPreview->text(); }
 QColor LoadedListFixture::LabelColour() { return TextColour(Window().lblPreview); }
 int LoadedListFixture::Focus() { return Window().lstDIBList->ListIndex(); }
 int LoadedListFixture::Scroller() { return Window().HScroll1->Value(); }
+
+void LoadedListFixture::ExpectListSettled() {
+    fMain& w = Window();
+    EXPECT_EQ(w.lstDIBList->layoutMode(), QListView::SinglePass);
+    EXPECT_STREQ(w.lstDIBList->itemDelegate()->metaObject()->className(), "QStyledItemDelegate");
+    for (QWidget* painted : std::initializer_list<QWidget*>{w.lstDIBList, w.HScroll1, w.lblPreview})
+        EXPECT_TRUE(painted->updatesEnabled()) << painted->objectName().toStdString();
+}

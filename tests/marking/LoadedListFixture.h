@@ -29,6 +29,8 @@ protected:
     QColor LabelColour();
     int Focus();
     int Scroller();
+    // Loading lays the list out in batches and paints it now and then; once done, all is as before.
+    void ExpectListSettled();
 
 private:
     QString folder_;
