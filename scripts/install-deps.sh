@@ -10,7 +10,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils fonts-dejavu-core
+  xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
 )
 if [ "${1:-}" = "--desktop" ]; then
   packages+=(xdotool imagemagick at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-daemon dbus-bin)

@@ -1,4 +1,53 @@
 #pragma once
-// Placeholder until the video file library lands.
-inline void AVIFileInit() {}
-inline void AVIFileExit() {}
+
+// The declarations of the video file library as the movie command uses them: the calls, the
+// records and the constants, under the names the command knows them by. No code of its own.
+
+#include "platform/vfw/AviFile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using vfw::PAVIFILE;
+using vfw::PAVISTREAM;
+using vfw::AVI_STREAM_INFO;
+using vfw::AVI_SAVE_OPTIONS;
+using vfw::RECT;
+
+using vfw::AVIFileInit;
+using vfw::AVIFileExit;
+using vfw::AVIFileOpen;
+using vfw::AVIFileCreateStreamA;
+using vfw::AVISaveOptions;
+using vfw::AVISaveOptionsFree;
+using vfw::AVIMakeCompressedStream;
+using vfw::AVIStreamSetFormat;
+using vfw::AVIStreamWrite;
+using vfw::AVIStreamRelease;
+using vfw::AVIFileRelease;
+using vfw::mmioStringToFOURCCA;
+using vfw::SetRect;
+
+using vfw::OF_CREATE;
+using vfw::OF_WRITE;
+using vfw::AVIIF_KEYFRAME;
+using vfw::ICMF_CHOOSE_KEYFRAME;
+using vfw::ICMF_CHOOSE_DATARATE;
+
+inline constexpr char streamtypeVIDEO[] = "vids";
+
+// The values and layouts the movie command builds on.
+static_assert((OF_WRITE | OF_CREATE) == 0x1001);
+static_assert(AVIIF_KEYFRAME == 0x10);
+static_assert((ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE) == 3);
+static_assert(vfw::MakeFourCC(streamtypeVIDEO) == vfw::StreamTypeVideo);
+static_assert(sizeof(PAVIFILE) == 4 && sizeof(PAVISTREAM) == 4);
+static_assert(sizeof(AVI_STREAM_INFO) == 140);
+static_assert(offsetof(AVI_STREAM_INFO, fccType) == 0);
+static_assert(offsetof(AVI_STREAM_INFO, fccHandler) == 4);
+static_assert(offsetof(AVI_STREAM_INFO, dwScale) == 20);
+static_assert(offsetof(AVI_STREAM_INFO, dwRate) == 24);
+static_assert(offsetof(AVI_STREAM_INFO, dwSuggestedBufferSize) == 40);
+static_assert(offsetof(AVI_STREAM_INFO, rcFrame) == 52);
+static_assert(offsetof(AVI_STREAM_INFO, szName) == 76);
+static_assert(sizeof(AVI_SAVE_OPTIONS) == 44);

@@ -20,6 +20,7 @@ struct FileDialogRequest {
 
 struct FileDialogAnswer {
     QString path;                  // the chosen full path
+    QStringList otherPaths;        // the further files of a multiple selection, in the same folder
     int filterIndex = 1;           // 1-based index of the filter in use when the user confirmed
     bool readOnly = false;         // the read-only box was ticked
 };

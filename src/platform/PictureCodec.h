@@ -17,22 +17,28 @@ constexpr int64_t MaxPicturePixels = 250'000'000;
 // Decodes for a view of the given size: at the smallest DCT scale whose result still covers the
 // view in both directions (full size when the view is empty). An empty path gives a null image.
 QImage LoadPictureForView(const QString& path, QSize view);
+// The size LoadPictureForView decodes a picture of size `picture` at for that view.
+QSize ViewDecodeSize(QSize picture, QSize view);
 
 // A decoded picture held in bitmap-file layout: 24-bit BGR rows, bottom row first, each row padded
 // to a multiple of 4 bytes. This is what the hidden picture surface holds for saving.
 struct BitmapPicture {
     int Width = 0;
     int Height = 0;
-    std::vector<uint8_t> Bits;        // RowStride() * Height bytes
+    std::vector<uint8_t> Bits; // RowStride() * Height bytes
     int RowStride() const { return (Width * 3 + 3) & ~3; }
     bool IsEmpty() const { return Width == 0 || Height == 0; }
 };
 
 // Full-size decode into `into`, reusing its buffer. On failure `into` keeps its previous picture.
+// The decode goes to a second buffer that is then swapped with `into`'s, so two pictures' worth of
+// memory stay allocated between calls, and no allocation is made while the size stays the same.
 void LoadPictureForSaving(const QString& path, BitmapPicture& into);
 
 // Writes `picture` as a 24-bit bottom-up bitmap file (14-byte file header, 40-byte info header,
 // biSizeImage = padded row size x height). The file is written in place when it exists (no link is
 // followed, only a regular file is written), created readable by the user alone otherwise, and cut
-// to the new length. Raises a run-time error on failure.
+// to the new length. Raises a run-time error on failure: 70 when the file cannot be opened for
+// writing, 61 when the disk is full, 75 for anything but a regular file at the path (a link, a
+// folder), for a file owned by another user and for other write failures; 380 for an empty picture.
 void SavePictureAsBitmap(const BitmapPicture& picture, const QString& path);

@@ -14,14 +14,17 @@ QString ErrorDescription(int number) {
     case ErrNo::Overflow: return QStringLiteral("Overflow");
     case ErrNo::OutOfMemory: return QStringLiteral("Out of memory");
     case ErrNo::SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
+    case ErrNo::TypeMismatch: return QStringLiteral("Type mismatch");
     case ErrNo::BadFileName: return QStringLiteral("Bad file name or number");
     case ErrNo::FileNotFound: return QStringLiteral("File not found");
+    case ErrNo::DiskFull: return QStringLiteral("Disk full");
+    case ErrNo::InputPastEnd: return QStringLiteral("Input past end of file");
     case ErrNo::PermissionDenied: return QStringLiteral("Permission denied");
     case ErrNo::PathFileAccess: return QStringLiteral("Path/File access error");
+    case ErrNo::InvalidPropertyValue: return QStringLiteral("Invalid property value");
     case ErrNo::NotAPicture: return QStringLiteral("Invalid picture");
     case ErrNo::DeviceUnavailable: return QStringLiteral("Device unavailable");
     case ErrNo::PathNotFound: return QStringLiteral("Path not found");
-    case ErrNo::InvalidPropertyValue: return QStringLiteral("Invalid property value");
     case ErrNo::InvalidPropertyArrayIndex: return QStringLiteral("Invalid property array index");
     default: return QStringLiteral("Application-defined or object-defined error");
     }
@@ -37,6 +40,8 @@ int ErrorNumberFromErrno(int err) {
     case ETXTBSY: return ErrNo::PermissionDenied;
     case ENAMETOOLONG: return ErrNo::BadFileName;
     case ENOMEM: return ErrNo::OutOfMemory;
+    case ENOSPC:
+    case EDQUOT: return ErrNo::DiskFull;
     default: return ErrNo::PathFileAccess;
     }
 }

@@ -9,10 +9,17 @@ constexpr int InvalidCall = 5;        // invalid procedure call or argument: end
 constexpr int Overflow = 6;
 constexpr int OutOfMemory = 7;
 constexpr int SubscriptOutOfRange = 9;
+constexpr int TypeMismatch = 13;
 constexpr int BadFileName = 52;
 constexpr int FileNotFound = 53;
+constexpr int DiskFull = 61;
+constexpr int DeviceUnavailable = 68;
+constexpr int InputPastEnd = 62;
 constexpr int PermissionDenied = 70;
 constexpr int PathFileAccess = 75;
+constexpr int PathNotFound = 76;
+constexpr int InvalidPropertyValue = 380;
+constexpr int InvalidPropertyArrayIndex = 381;
 constexpr int NotAPicture = 481;
 } // namespace ErrNo
 
@@ -36,11 +43,3 @@ QString ErrorDescription(int number);
 
 // Maps an errno value from a failed file operation onto the run-time error numbers.
 int ErrorNumberFromErrno(int err);
-
-// Errors of the window's controls.
-namespace ErrNo {
-constexpr int DeviceUnavailable = 68;
-constexpr int PathNotFound = 76;
-constexpr int InvalidPropertyValue = 380;
-constexpr int InvalidPropertyArrayIndex = 381;
-} // namespace ErrNo

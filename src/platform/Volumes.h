@@ -17,5 +17,10 @@ public:
     QStringList MountPaths() override;
 };
 
+// The volumes of a mount table in the /proc/self/mounts format: "/" first, then the volume holding
+// `homePath` when it is mounted separately, then the mounts under /media, /mnt and /run/media in
+// natural order. Pseudo file systems are left out.
+QStringList MountPathsFromTable(const QByteArray& table, const QString& homePath);
+
 // The volume of `volumes` that holds `path` (the longest matching mount path), or "/" .
 QString VolumeOf(const QStringList& volumes, const QString& path);

@@ -10,7 +10,6 @@ PreviewScrollBar::PreviewScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal,
     setSingleStep(1);
     setPageStep(1);
     setTracking(true);
-    // In the tab order, and focused by a click, so that Space reaches it.
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QScrollBar::sliderPressed, this, [this] { valueAtPress_ = value(); });
     connect(this, &QScrollBar::valueChanged, this, [this] {

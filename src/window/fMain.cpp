@@ -10,6 +10,7 @@
 #include "window/PictureSurface.h"
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
+#include "window/WindowFonts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,15 +31,6 @@ QRect FromTwips(int left, int top, int width, int height) {
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-QFont LabelFont(double pointSize, bool bold) {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    font.setPointSizeF(pointSize);
-    font.setBold(bold);
-    return font;
-}
-
 template <class W> W* Place(W* widget, const char* name, QRect geometry) {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(geometry);
@@ -50,7 +42,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     auto* label = Place(new QLabel(text, parent), name, geometry);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(align | Qt::AlignVCenter);
-    label->setFont(LabelFont(pointSize, bold));
+    label->setFont(WindowFont(pointSize, bold));
     return label;
 }
 
@@ -70,6 +62,7 @@ fMain::fMain(WindowServices services, ProgramEnvironment environment, QWidget* p
     setObjectName(QStringLiteral("fMain"));
     setWindowIcon(AppIcon());
     setFixedSize(914, 633);
+    setFont(WindowFont(8));
     CreateControls();
     SetTabOrder();
     ConnectHandlers();
@@ -146,6 +139,9 @@ void fMain::CreateControls() {
     txtFPS->setAccessibleName(lblfps->text());
     for (QLabel* label : {lblStatus, lblfps, lblReverse, lblPreview, lblFouteHB, lblErrrorCheck})
         label->setFocusPolicy(Qt::NoFocus);
+    for (QLabel* label : {lblfps, lblReverse, lblErrrorCheck}) FitTextToWidth(label, label->text(), 2);
+    for (QPushButton* button : {cmdFileOpen, cmdWriteAVI, cmdMarkAll, cmdUnMarkAll, cmdMarkEveryNth, cmdMarkRange})
+        FitTextToWidth(button, button->text(), 8);
 }
 
 void fMain::SetTabOrder() {

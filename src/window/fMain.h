@@ -21,6 +21,8 @@ class OutlineShape;
 class PictureSurface;
 class PreviewImage;
 class PreviewScrollBar;
+struct MovieRun;
+enum class MovieEnd;
 
 // The program's one window: its controls, the window state all handlers share, and the handlers
 // themselves. Each subsystem's handlers are defined in that subsystem's folder.
@@ -162,4 +164,19 @@ private:
     ProgramEnvironment environment_;
     HWND hwnd_ = 0;
     bool ended_ = false;
+
+    // ---- movie command ----
+public:
+    // A movie is being made (the Esc handler has something to cancel).
+    bool MovieRunning = false;
+    void SetCommandsEnabled(bool enabled);
+    void RestoreWindow();
+
+private:
+    MovieEnd MakeMovie(MovieRun& run);
+    bool ReadFrameBitmap(MovieRun& run, const QString& picture);
+    bool SetUpStreams(MovieRun& run, int32_t fps);
+    void ShowMovieProgress(int position, const QString& picture, bool reverse);
+    void ReleaseMovieHandles(MovieRun& run);
+    void MovieCommonEnd(MovieRun& run);
 };

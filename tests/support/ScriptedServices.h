@@ -80,7 +80,9 @@ public:
         answer = *a;
         return true;
     }
-    void Answer(const QString& path) { answers.push_back(FileDialogAnswer{path, 1, false}); }
+    void Answer(const QString& path) { FileDialogAnswer a;
+        a.path = path;
+        answers.push_back(a); }
     void Cancel() { answers.push_back(std::nullopt); }
 };
 

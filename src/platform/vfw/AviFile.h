@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/OwnerWindows.h"
+#include "platform/vfw/AviErrors.h"
+#include "platform/vfw/AviRecords.h"
+
+// The video file library: writes one AVI movie per file, one video stream per file, frames
+// uncompressed or through a compressor chosen in the compression-options dialog.
+//
+// Life cycle. A file completes (compressor flushed, index and headers written, file closed) when
+// its last handle goes: the file holds itself, each stream holds its file, a compressed stream
+// holds its plain stream. AVIFileExit completes every file still open and invalidates every
+// handle; the library stays usable afterwards, so AVIFileInit is needed at most once.
+//
+// Every call that can fail returns 0 or one of the AVIERR_* codes, and a bad or stale handle is
+// such a failure, never a crash. All calls belong to one thread.
+namespace vfw {
+
+void AVIFileInit();
+void AVIFileExit();
+
+// mode must include OF_CREATE; the file is created (or emptied) at once. path is UTF-8.
+// handlerClass is not used (pass nullptr).
+int32_t AVIFileOpen(PAVIFILE* file, const char* path, uint32_t mode, const void* handlerClass);
+
+// One video stream (fccType "vids") per file; dwRate / dwScale is its frame rate, szName its
+// name. The other fields are not used.
+int32_t AVIFileCreateStreamA(PAVIFILE file, PAVISTREAM* stream, const AVI_STREAM_INFO* info);
+
+// Shows the compression-options dialog of `owner` (the real dialog when the owner has none) for
+// each stream and fills options[i]. A zero-filled record starts from the choice confirmed last in
+// this process. flags: ICMF_CHOOSE_KEYFRAME, ICMF_CHOOSE_DATARATE. Returns 1 when confirmed, 0
+// when cancelled, an AVIERR_* code on failure.
+int32_t AVISaveOptions(HWND owner, uint32_t flags, int32_t streamCount, PAVISTREAM* streams,
+                       AVI_SAVE_OPTIONS** options);
+// Releases what AVISaveOptions attached to the records.
+int32_t AVISaveOptionsFree(int32_t streamCount, AVI_SAVE_OPTIONS** options);
+
+// Puts the compressor named by options->fccHandler in front of `plain` ("DIB " or 0:
+// uncompressed). handlerClass is not used.
+int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plain, const AVI_SAVE_OPTIONS* options,
+                                const void* handlerClass);
+
+// format: a BITMAPINFOHEADER, then the colour table for 8 bits per pixel. 8, 24 and 32 bits per
+// pixel, BI_RGB, rows bottom-up (positive height) or top-down (negative). Set once, at position 0;
+// setting the same bytes again succeeds, another format fails.
+int32_t AVIStreamSetFormat(PAVISTREAM stream, int32_t position, const void* format, int32_t size);
+
+// One frame (samples 1) at `position`; positions only grow, a skipped position stays an empty
+// frame so later frames keep their time. data holds the bitmap rows as the format describes them
+// and size is at least their size. AVIIF_KEYFRAME asks for a key frame (see the compressor).
+// The outputs may be null.
+int32_t AVIStreamWrite(PAVISTREAM stream, int32_t position, int32_t samples, const void* data, int32_t size,
+                       uint32_t flags, int32_t* samplesWritten, int32_t* bytesWritten);
+
+// Both return the handle's remaining reference count, or AVIERR_BADHANDLE.
+int32_t AVIStreamRelease(PAVISTREAM stream);
+int32_t AVIFileRelease(PAVIFILE file);
+
+// The first four characters of text, blank-padded; flags may hold MMIO_TOUPPER.
+constexpr uint32_t MMIO_TOUPPER = 0x0010;
+FOURCC mmioStringToFOURCCA(const char* text, uint32_t flags);
+
+// Returns 1, or 0 when rect is null.
+int32_t SetRect(RECT* rect, int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+} // namespace vfw

@@ -1,0 +1,57 @@
+#include "platform/vfw/AviFile.h"
+
+#include "platform/OwnerWindows.h"
+#include "platform/vfw/AviHandles.h"
+#include "platform/vfw/Compressors.h"
+#include "platform/vfw/Guarded.h"
+#include "platform/vfw/QtCompressionDialog.h"
+#include "platform/vfw/SaveOptionsChoice.h"
+
+#include <QApplication>
+#include <algorithm>
+
+namespace vfw {
+
+int32_t AVISaveOptions(HWND owner, uint32_t flags, int32_t streamCount, PAVISTREAM* streams,
+                       AVI_SAVE_OPTIONS** options) {
+    return Guarded([&]() -> int32_t {
+        if (streamCount <= 0 || streams == nullptr || options == nullptr) return AVIERR_BADPARAM;
+        for (int32_t i = 0; i < streamCount; ++i) {
+            if (options[i] == nullptr) return AVIERR_BADPARAM;
+            if (AviHandles::Instance().CallerStream(streams[i]) == nullptr) return AVIERR_BADHANDLE;
+        }
+
+        QtCompressionChooser realDialog;
+        ICompressionDialog* dialog = &realDialog;
+        if (const OwnerWindow* window = FindOwnerWindow(owner); window != nullptr && window->compressionDialog != nullptr)
+            dialog = window->compressionDialog;
+        else if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+            return AVIERR_UNSUPPORTED; // no widgets to show a dialog with
+
+        const std::vector<CompressorOffer> offers = CompressorOffers();
+        const uint32_t dialogFlags = flags & (ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE);
+        for (int32_t i = 0; i < streamCount; ++i) {
+            CompressionChoice choice = ChoiceFromRecord(*options[i], offers);
+            if (!dialog->Choose(offers, dialogFlags, choice)) return 0;
+            auto offer = std::find_if(offers.begin(), offers.end(),
+                                      [&](const CompressorOffer& o) { return o.fccHandler == choice.fccHandler; });
+            if (offer == offers.end()) return AVIERR_NOCOMPRESSOR;
+            *options[i] = RecordFromChoice(choice, *offer, dialogFlags);
+            LastConfirmedChoice() = choice;
+        }
+        return 1;
+    });
+}
+
+int32_t AVISaveOptionsFree(int32_t streamCount, AVI_SAVE_OPTIONS** options) {
+    if (streamCount <= 0 || options == nullptr) return AVIERR_BADPARAM;
+    // Nothing is ever attached to the records; the format and parameter fields are only cleared.
+    for (int32_t i = 0; i < streamCount; ++i) {
+        if (options[i] == nullptr) continue;
+        options[i]->lpFormat = options[i]->cbFormat = 0;
+        options[i]->lpParms = options[i]->cbParms = 0;
+    }
+    return AVIERR_OK;
+}
+
+} // namespace vfw

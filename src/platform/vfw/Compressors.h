@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/vfw/AviRecords.h"
+#include "platform/vfw/CompressionDialog.h"
+
+extern "C" {
+#include <libavutil/pixfmt.h>
+}
+
+#include <vector>
+
+namespace vfw {
+
+enum class QualityControl { None, QuantiserScale, ConstantRateFactor };
+
+// One compressor the library offers, and how it drives FFmpeg.
+struct Compressor {
+    FOURCC Handler = 0;                // what the dialog and the options record call it
+    const char* Name = "";             // shown in the dialog
+    const char* EncoderName = nullptr; // libavcodec encoder; none for uncompressed frames
+    FOURCC CodecTag = 0;               // written to the file
+    AVPixelFormat PixelFormat = AV_PIX_FMT_NONE;
+    QualityControl Quality = QualityControl::None;
+    bool IntraOnly = true;             // every frame a key frame whatever is asked
+    bool HasDataRate = false;
+    bool EvenSize = false;             // 4:2:0 chroma: odd sizes are padded by one row or column
+};
+
+// The compressors this FFmpeg provides, uncompressed frames first.
+const std::vector<Compressor>& AvailableCompressors();
+// The compressor with that handler (0 counts as uncompressed), or nullptr.
+const Compressor* FindCompressor(FOURCC handler);
+// What the dialog offers.
+std::vector<CompressorOffer> CompressorOffers();
+
+} // namespace vfw

@@ -1,0 +1,147 @@
+#include "platform/vfw/EncodedFrameWriter.h"
+
+#include "platform/vfw/AviErrors.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace vfw {
+
+namespace {
+
+AVPixelFormat SourcePixelFormat(int bitCount) {
+    switch (bitCount) {
+    case 8: return AV_PIX_FMT_PAL8;
+    case 32: return AV_PIX_FMT_BGR0;
+    default: return AV_PIX_FMT_BGR24;
+    }
+}
+
+int32_t CompressorError(int error) { return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_COMPRESSOR; }
+
+void DescribeColours(AVCodecContext& context) {
+    switch (context.pix_fmt) {
+    case AV_PIX_FMT_YUVJ420P:
+        context.color_range = AVCOL_RANGE_JPEG;
+        context.colorspace = AVCOL_SPC_BT470BG;
+        break;
+    case AV_PIX_FMT_YUV420P:
+        context.color_range = AVCOL_RANGE_MPEG;
+        context.colorspace = AVCOL_SPC_SMPTE170M;
+        break;
+    default:
+        context.colorspace = AVCOL_SPC_RGB;
+        break;
+    }
+}
+
+} // namespace
+
+int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format, const Compressor& compressor,
+                                   const EncoderSettings& settings, AVRational positionBase,
+                                   std::unique_ptr<FrameWriter>& writer) {
+    const AVCodec* codec = avcodec_find_encoder_by_name(compressor.EncoderName);
+    if (codec == nullptr) return AVIERR_NOCOMPRESSOR;
+    std::unique_ptr<EncodedFrameWriter> created(new EncodedFrameWriter(muxer, format, settings));
+    created->codec_.reset(avcodec_alloc_context3(codec));
+    created->frame_.reset(av_frame_alloc());
+    created->packet_.reset(av_packet_alloc());
+    if (!created->codec_ || !created->frame_ || !created->packet_) return AVIERR_MEMORY;
+
+    AVCodecContext& context = *created->codec_;
+    const bool padWidth = compressor.EvenSize && format.Width % 2 != 0;
+    const bool padHeight = compressor.EvenSize && format.Height % 2 != 0;
+    context.width = format.Width + (padWidth ? 1 : 0);
+    context.height = format.Height + (padHeight ? 1 : 0);
+    context.pix_fmt = compressor.PixelFormat;
+    context.time_base = positionBase;
+    context.framerate = av_inv_q(positionBase);
+    DescribeColours(context);
+    if (int32_t result = ApplyEncoderSettings(context, compressor, settings); result != AVIERR_OK) return result;
+    if (int error = avcodec_open2(&context, codec, nullptr); error < 0)
+        return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_BADFORMAT;
+
+    created->converter_.reset(sws_getContext(format.Width, format.Height, SourcePixelFormat(format.BitCount),
+                                             format.Width, format.Height, compressor.PixelFormat, SWS_BILINEAR,
+                                             nullptr, nullptr, nullptr));
+    if (!created->converter_) return AVIERR_BADFORMAT;
+    AVFrame& frame = *created->frame_;
+    frame.format = context.pix_fmt;
+    frame.width = context.width;
+    frame.height = context.height;
+    if (av_frame_get_buffer(&frame, 0) < 0) return AVIERR_MEMORY;
+
+    AVStream* stream = muxer.VideoStream(positionBase);
+    if (stream == nullptr) return AVIERR_MEMORY;
+    if (avcodec_parameters_from_context(stream->codecpar, &context) < 0) return AVIERR_MEMORY;
+    stream->codecpar->codec_tag = compressor.CodecTag;
+    if (int32_t result = muxer.Start(false); result != AVIERR_OK) return result;
+    writer = std::move(created);
+    return AVIERR_OK;
+}
+
+int32_t EncodedFrameWriter::Convert(const uint8_t* data) {
+    const uint8_t* source[4] = {data, nullptr, nullptr, nullptr};
+    int sourceStride[4] = {format_.RowStride, 0, 0, 0};
+    if (!format_.TopDown) {
+        // Bitmap rows come bottom row first: start at the last one and step backwards.
+        source[0] = data + static_cast<ptrdiff_t>(format_.Height - 1) * format_.RowStride;
+        sourceStride[0] = -format_.RowStride;
+    }
+    if (format_.BitCount == 8) source[1] = reinterpret_cast<const uint8_t*>(format_.Palette.data());
+    AVFrame& frame = *frame_;
+    if (sws_scale(converter_.get(), source, sourceStride, 0, format_.Height, frame.data, frame.linesize) !=
+        format_.Height)
+        return AVIERR_COMPRESSOR;
+
+    // An odd size padded to even: repeat the last column and row of the luma plane (the chroma
+    // planes already cover the padded size).
+    uint8_t* luma = frame.data[0];
+    const int stride = frame.linesize[0];
+    if (frame.width > format_.Width)
+        for (int y = 0; y < format_.Height; ++y) luma[y * stride + format_.Width] = luma[y * stride + format_.Width - 1];
+    if (frame.height > format_.Height)
+        std::memcpy(luma + format_.Height * stride, luma + (format_.Height - 1) * stride,
+                    static_cast<size_t>(frame.width));
+    return AVIERR_OK;
+}
+
+int32_t EncodedFrameWriter::Write(int64_t position, const uint8_t* data, bool keyFrameAsked, int32_t& bytesWritten) {
+    bytesWritten = 0;
+    if (flushed_) return AVIERR_INTERNAL;
+    AVFrame& frame = *frame_;
+    // The encoder may still hold a reference to the previous picture.
+    if (av_frame_make_writable(&frame) < 0) return AVIERR_MEMORY;
+    if (int32_t result = Convert(data); result != AVIERR_OK) return result;
+    frame.pts = position;
+    frame.pict_type = keyFrameAsked && !settings_.KeyFrameIntervalChosen ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    frame.quality = codec_->global_quality;
+    if (int error = avcodec_send_frame(codec_.get(), &frame); error < 0) return CompressorError(error);
+    return Drain(bytesWritten);
+}
+
+int32_t EncodedFrameWriter::Drain(int32_t& bytesWritten) {
+    AVPacket& packet = *packet_;
+    for (;;) {
+        const int error = avcodec_receive_packet(codec_.get(), &packet);
+        if (error == AVERROR(EAGAIN) || error == FFmpegEndOfFile) return AVIERR_OK;
+        if (error < 0) return CompressorError(error);
+        // The codec's time base is the position base, so timestamps are positions.
+        const int64_t position = packet.dts != NoTimestamp ? packet.dts : packet.pts;
+        const int size = packet.size;
+        const int32_t result = muxer_.WriteAt(position, packet);
+        av_packet_unref(&packet);
+        if (result != AVIERR_OK) return result;
+        bytesWritten += size;
+    }
+}
+
+int32_t EncodedFrameWriter::Flush() {
+    if (flushed_) return AVIERR_OK;
+    flushed_ = true;
+    if (int error = avcodec_send_frame(codec_.get(), nullptr); error < 0) return CompressorError(error);
+    int32_t bytes = 0;
+    return Drain(bytes);
+}
+
+} // namespace vfw

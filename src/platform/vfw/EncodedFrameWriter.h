@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/vfw/BitmapFormat.h"
+#include "platform/vfw/Compressors.h"
+#include "platform/vfw/EncoderSettings.h"
+#include "platform/vfw/FrameWriter.h"
+#include "platform/vfw/MovieMuxer.h"
+
+#include <memory>
+
+namespace vfw {
+
+// Compressed frames: each bitmap is converted once into the encoder's pixel format (straight
+// from the caller's rows, read bottom-up through a negative stride) and encoded by libavcodec.
+class EncodedFrameWriter final : public FrameWriter {
+public:
+    // Opens the encoder for this format, describes the stream and writes the file header.
+    // AVIERR_BADFORMAT when the encoder refuses the format.
+    static int32_t Create(MovieMuxer& muxer, const BitmapFormat& format, const Compressor& compressor,
+                          const EncoderSettings& settings, AVRational positionBase,
+                          std::unique_ptr<FrameWriter>& writer);
+
+    int32_t Write(int64_t position, const uint8_t* data, bool keyFrameAsked, int32_t& bytesWritten) override;
+    int32_t Flush() override;
+
+private:
+    EncodedFrameWriter(MovieMuxer& muxer, const BitmapFormat& format, const EncoderSettings& settings)
+        : muxer_(muxer), format_(format), settings_(settings) {}
+    int32_t Convert(const uint8_t* data);
+    int32_t Drain(int32_t& bytesWritten);
+
+    MovieMuxer& muxer_;
+    BitmapFormat format_;
+    EncoderSettings settings_;
+    AVCodecContextUPtr codec_;
+    SwsContextUPtr converter_;
+    AVFrameUPtr frame_;
+    AVPacketUPtr packet_;
+    bool flushed_ = false;
+};
+
+} // namespace vfw

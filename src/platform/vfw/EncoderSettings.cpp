@@ -1,0 +1,84 @@
+#include "platform/vfw/EncoderSettings.h"
+
+#include "platform/vfw/AviErrors.h"
+#include "platform/vfw/FFmpegHandles.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vfw {
+
+namespace {
+
+constexpr uint32_t MaxQuality = 10000;
+constexpr uint32_t DefaultQuality = 7500;
+
+uint32_t EffectiveQuality(uint32_t quality) { return quality > MaxQuality ? DefaultQuality : quality; }
+
+} // namespace
+
+int QuantiserFromQuality(uint32_t quality) {
+    const double q = 31.0 - 29.0 * EffectiveQuality(quality) / MaxQuality;
+    return std::clamp(static_cast<int>(std::lround(q)), 2, 31);
+}
+
+double RateFactorFromQuality(uint32_t quality) { return 51.0 - 39.0 * EffectiveQuality(quality) / MaxQuality; }
+
+EncoderSettings SettingsFromOptions(const Compressor& compressor, const AVI_SAVE_OPTIONS& options) {
+    EncoderSettings settings;
+    if (compressor.IntraOnly) {
+        settings.KeyFrameIntervalChosen = true;
+        settings.KeyFrameInterval = 1;
+    } else if ((options.dwFlags & AVICOMPRESSF_KEYFRAMES) != 0) {
+        settings.KeyFrameIntervalChosen = true;
+        settings.KeyFrameInterval = static_cast<int>(std::clamp<uint32_t>(options.dwKeyFrameEvery, 1, 100000));
+    }
+    if (compressor.Quality == QualityControl::QuantiserScale)
+        settings.QuantiserScale = QuantiserFromQuality(options.dwQuality);
+    if (compressor.Quality == QualityControl::ConstantRateFactor)
+        settings.RateFactor = RateFactorFromQuality(options.dwQuality);
+    if (compressor.HasDataRate && (options.dwFlags & AVICOMPRESSF_DATARATE) != 0 && options.dwBytesPerSecond > 0)
+        settings.BitRate = static_cast<int64_t>(options.dwBytesPerSecond) * 8;
+    return settings;
+}
+
+int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compressor, const EncoderSettings& settings) {
+    context.max_b_frames = 0;
+    context.thread_count = 0;
+    context.sample_aspect_ratio = AVRational{1, 1};
+    // Without a chosen interval the encoder's own one applies between the frames the caller
+    // flags as key frames.
+    if (settings.KeyFrameIntervalChosen) context.gop_size = settings.KeyFrameInterval;
+
+    if (settings.BitRate > 0) {
+        context.bit_rate = settings.BitRate;
+        if (settings.QuantiserScale > 0) context.qmin = settings.QuantiserScale; // quality as a floor
+    } else if (settings.QuantiserScale > 0) {
+        context.flags |= AV_CODEC_FLAG_QSCALE;
+        context.global_quality = settings.QuantiserScale * FF_QP2LAMBDA;
+    }
+
+    void* priv = context.priv_data;
+    if (std::strcmp(compressor.EncoderName, "libx264") == 0) {
+        if (av_opt_set(priv, "preset", "fast", 0) < 0) return AVIERR_COMPRESSOR;
+        if (settings.RateFactor >= 0 && av_opt_set_double(priv, "crf", settings.RateFactor, 0) < 0)
+            return AVIERR_COMPRESSOR;
+        if (settings.BitRate > 0) {
+            // A cap on top of the quality target rather than a rate target.
+            context.bit_rate = 0;
+            context.rc_max_rate = settings.BitRate;
+            context.rc_buffer_size = static_cast<int>(std::min<int64_t>(settings.BitRate, INT32_MAX));
+        }
+    } else if (std::strcmp(compressor.EncoderName, "ffv1") == 0) {
+        // Version 3 cuts each frame into slices, which lets it use every core.
+        context.level = 3;
+    }
+    return AVIERR_OK;
+}
+
+} // namespace vfw

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/vfw/AviRecords.h"
+#include "platform/vfw/Compressors.h"
+
+#include <cstdint>
+
+struct AVCodecContext;
+
+namespace vfw {
+
+// What the options record asks of an encoder, in FFmpeg's terms.
+struct EncoderSettings {
+    // Key frames: the interval the user chose, or none chosen, in which case every frame the
+    // caller flags as a key frame becomes one. 1 = every frame.
+    bool KeyFrameIntervalChosen = false;
+    int KeyFrameInterval = 0;
+    int QuantiserScale = 0;     // 2 (best) .. 31; 0 when not used
+    double RateFactor = -1;     // x264 crf; negative when not used
+    int64_t BitRate = 0;        // bits per second; 0 for none
+};
+
+// dwQuality 0..10000 (larger is better; beyond 10000 means the default, 7500).
+int QuantiserFromQuality(uint32_t quality);
+double RateFactorFromQuality(uint32_t quality);
+
+EncoderSettings SettingsFromOptions(const Compressor& compressor, const AVI_SAVE_OPTIONS& options);
+
+// Everything except size, pixel format and time base. 0 or AVIERR_MEMORY.
+int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compressor, const EncoderSettings& settings);
+
+} // namespace vfw

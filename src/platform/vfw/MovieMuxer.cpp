@@ -1,0 +1,106 @@
+#include "platform/vfw/MovieMuxer.h"
+
+#include "platform/vfw/AviErrors.h"
+
+extern "C" {
+#include <libavutil/dict.h>
+#include <libavutil/mathematics.h>
+}
+
+#include <cerrno>
+
+namespace vfw {
+
+namespace {
+
+int32_t OpenError(int error) { return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_FILEOPEN; }
+
+} // namespace
+
+int32_t MovieMuxer::Create(const std::string& path, std::unique_ptr<MovieMuxer>& muxer) {
+    std::unique_ptr<MovieMuxer> created(new MovieMuxer);
+    AVFormatContext* raw = nullptr;
+    int error = avformat_alloc_output_context2(&raw, nullptr, "avi", nullptr);
+    if (error < 0 || raw == nullptr) return AVIERR_MEMORY;
+    created->context_.reset(raw);
+    created->emptyPacket_.reset(av_packet_alloc());
+    if (created->emptyPacket_ == nullptr) return AVIERR_MEMORY;
+    // The explicit protocol keeps a name with a colon from being read as some other protocol.
+    const std::string url = "file:" + path;
+    error = avio_open2(&created->context_->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr);
+    if (error < 0) return OpenError(error);
+    muxer = std::move(created);
+    return AVIERR_OK;
+}
+
+AVStream* MovieMuxer::VideoStream(AVRational positionBase) {
+    if (started_ || failed_ || finished_) return nullptr;
+    if (stream_ == nullptr) {
+        stream_ = avformat_new_stream(context_.get(), nullptr);
+        if (stream_ == nullptr) return nullptr;
+    } else {
+        AVCodecParameters* blank = avcodec_parameters_alloc();
+        if (blank == nullptr) return nullptr;
+        const int error = avcodec_parameters_copy(stream_->codecpar, blank);
+        avcodec_parameters_free(&blank);
+        if (error < 0) return nullptr;
+    }
+    positionBase_ = positionBase;
+    stream_->time_base = positionBase;
+    stream_->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    return stream_;
+}
+
+int32_t MovieMuxer::Start(bool bottomUpRgb) {
+    if (stream_ == nullptr || started_ || finished_) return AVIERR_INTERNAL;
+    if (!streamName_.empty()) av_dict_set(&stream_->metadata, "title", streamName_.c_str(), 0);
+    AVDictionary* options = nullptr;
+    // Without this the muxer declares raw RGB top-down; our rows come as the caller stores them.
+    av_dict_set(&options, "flipped_raw_rgb", bottomUpRgb ? "1" : "0", 0);
+    const int error = avformat_write_header(context_.get(), &options);
+    av_dict_free(&options);
+    if (error < 0) {
+        failed_ = true;
+        return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_FILEWRITE;
+    }
+    started_ = true;
+    return AVIERR_OK;
+}
+
+int32_t MovieMuxer::WriteOne(int64_t position, AVPacket& packet) {
+    packet.stream_index = stream_->index;
+    packet.pts = packet.dts = av_rescale_q(position, positionBase_, stream_->time_base);
+    packet.duration = av_rescale_q(1, positionBase_, stream_->time_base);
+    // av_write_frame leaves the packet (and a non-refcounted one's data) to us.
+    if (av_write_frame(context_.get(), &packet) < 0) {
+        failed_ = true;
+        return AVIERR_FILEWRITE;
+    }
+    nextPosition_ = position + 1;
+    return AVIERR_OK;
+}
+
+int32_t MovieMuxer::WriteAt(int64_t position, AVPacket& packet) {
+    if (!started_ || finished_) return AVIERR_INTERNAL;
+    if (failed_) return AVIERR_FILEWRITE;
+    if (position < nextPosition_) return AVIERR_BADPARAM;
+    // The muxer fills gaps itself only after its first packet; doing it here covers a movie
+    // whose first positions are empty as well.
+    while (nextPosition_ < position) {
+        av_packet_unref(emptyPacket_.get());
+        if (int32_t result = WriteOne(nextPosition_, *emptyPacket_); result != AVIERR_OK) return result;
+    }
+    return WriteOne(position, packet);
+}
+
+int32_t MovieMuxer::Finish() {
+    if (finished_) return AVIERR_OK;
+    finished_ = true;
+    int32_t result = failed_ ? AVIERR_FILEWRITE : AVIERR_OK;
+    // Also after a failed write: the trailer makes what reached the disk as playable as it can be.
+    if (started_ && av_write_trailer(context_.get()) < 0) result = AVIERR_FILEWRITE;
+    if (context_->pb != nullptr && avio_closep(&context_->pb) < 0) result = AVIERR_FILEWRITE;
+    return result;
+}
+
+} // namespace vfw

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/vfw/FFmpegHandles.h"
+
+#include <memory>
+#include <string>
+
+namespace vfw {
+
+// One AVI file being written by FFmpeg's AVI muxer, with its single video stream. Packets are
+// placed at frame positions; a position that gets no packet becomes an empty frame, so the index
+// keeps one entry per position and later frames keep their time.
+class MovieMuxer {
+public:
+    // Creates (or empties) the file at once. 0 or AVIERR_FILEOPEN / AVIERR_MEMORY.
+    static int32_t Create(const std::string& path, std::unique_ptr<MovieMuxer>& muxer);
+
+    // The stream, to be described by the caller before Start; asked again (after a format the
+    // writer refused) it comes back blank. positionBase: one position's duration in seconds
+    // (dwScale / dwRate).
+    AVStream* VideoStream(AVRational positionBase);
+    void SetStreamName(const std::string& name) { streamName_ = name; }
+    // Writes the file header. bottomUpRgb: uncompressed RGB rows are stored bottom row first.
+    int32_t Start(bool bottomUpRgb);
+    bool Started() const { return started_; }
+    bool Failed() const { return failed_; }
+
+    // Writes `packet` (data, size and key flag) at `position`, after empty frames for the positions
+    // skipped since the last packet. Positions must grow. 0, AVIERR_FILEWRITE (also after an earlier
+    // write failed) or AVIERR_BADPARAM.
+    int32_t WriteAt(int64_t position, AVPacket& packet);
+    int64_t NextPosition() const { return nextPosition_; }
+
+    // Writes the index and headers (when the header was written) and closes the file; once.
+    int32_t Finish();
+
+private:
+    MovieMuxer() = default;
+    int32_t WriteOne(int64_t position, AVPacket& packet);
+
+    AVFormatContextUPtr context_;
+    AVPacketUPtr emptyPacket_;
+    AVStream* stream_ = nullptr;
+    AVRational positionBase_{1, 1};
+    std::string streamName_;
+    int64_t nextPosition_ = 0;
+    bool started_ = false;
+    bool failed_ = false;
+    bool finished_ = false;
+};
+
+} // namespace vfw

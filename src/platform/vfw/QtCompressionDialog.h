@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/vfw/CompressionDialog.h"
+
+#include <QDialog>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QSlider;
+class QSpinBox;
+
+// The real compression-options dialog: the compressor, its quality, and where the caller asks for
+// them the key-frame interval and the data rate.
+class QtCompressionDialog : public QDialog {
+    Q_OBJECT
+public:
+    QtCompressionDialog(const std::vector<CompressorOffer>& offered, uint32_t dialogFlags,
+                        const CompressionChoice& choice, QWidget* parent = nullptr);
+    // What the controls now say.
+    CompressionChoice Choice() const;
+
+private:
+    void ShowCompressorSettings();
+    const CompressorOffer* SelectedOffer() const;
+
+    std::vector<CompressorOffer> offered_;
+    QComboBox* cmbCompressor = nullptr;
+    QLabel* lblQuality = nullptr;
+    QSlider* sldQuality = nullptr;
+    QLabel* lblQualityValue = nullptr;
+    QCheckBox* chkKeyFrameEvery = nullptr;
+    QSpinBox* spnKeyFrameEvery = nullptr;
+    QCheckBox* chkDataRate = nullptr;
+    QSpinBox* spnDataRate = nullptr;
+};
+
+// Shows QtCompressionDialog modally over the active window.
+class QtCompressionChooser final : public ICompressionDialog {
+public:
+    bool Choose(const std::vector<CompressorOffer>& offered, uint32_t dialogFlags, CompressionChoice& choice) override;
+};

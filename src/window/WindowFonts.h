@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QFont>
+
+class QWidget;
+
+// The classic dialog face where it is installed, else the nearest metric-compatible sans-serif.
+QFont WindowFont(double pointSize, bool bold = false);
+
+// The layout is fixed in size, but the faces a desktop has differ in width: a fixed text that
+// would not fit its control is set a little smaller until it does.
+void FitTextToWidth(QWidget* control, const QString& text, int padding);

@@ -1,0 +1,82 @@
+#include "support/TestJpeg.h"
+
+#include "platform/TjHandle.h"
+
+#include <QFile>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+QImage MakeTestImage(int width, int height, uint32_t seed) {
+    QImage image(width, height, QImage::Format_RGB888);
+    // The disc travels across the picture as the seed grows, so a sequence of seeds looks like motion.
+    const double cx = width * (0.15 + 0.7 * ((seed * 37u) % 101u) / 100.0);
+    const double cy = height * (0.2 + 0.5 * ((seed * 53u) % 97u) / 96.0);
+    const double radius = std::max(1.0, std::min(width, height) / 6.0);
+    const int tint = static_cast<int>((seed * 71u) % 256u);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const double dx = x - cx, dy = y - cy;
+            uint8_t* p = row + 3 * x;
+            if (dx * dx + dy * dy <= radius * radius) {
+                p[0] = 255;
+                p[1] = static_cast<uint8_t>(200 + tint % 56);
+                p[2] = static_cast<uint8_t>(tint / 2);
+            } else {
+                p[0] = static_cast<uint8_t>(x * 255 / std::max(1, width - 1));
+                p[1] = static_cast<uint8_t>(y * 255 / std::max(1, height - 1));
+                p[2] = static_cast<uint8_t>(128 + (x + y) % 64);
+            }
+        }
+    }
+    return image;
+}
+
+QByteArray EncodeTestJpeg(const QImage& image, int quality, bool grayscale) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    TjHandleUPtr handle(tjInitCompress());
+    if (!handle) {
+        ADD_FAILURE() << "tjInitCompress failed";
+        return {};
+    }
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    const int rc =
+        tjCompress2(handle.get(), rgb.constBits(), rgb.width(), static_cast<int>(rgb.bytesPerLine()),
+                    rgb.height(), TJPF_RGB, &jpeg, &size, grayscale ? TJSAMP_GRAY : TJSAMP_420, quality, 0);
+    TjBufferUPtr owned(jpeg);
+    if (rc != 0) {
+        ADD_FAILURE() << "tjCompress2 failed: " << tjGetErrorStr2(handle.get());
+        return {};
+    }
+    return QByteArray(reinterpret_cast<const char*>(owned.get()), static_cast<qsizetype>(size));
+}
+
+QByteArray MakeTestJpeg(int width, int height, uint32_t seed, int quality) {
+    return EncodeTestJpeg(MakeTestImage(width, height, seed), quality);
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ADD_FAILURE() << "cannot create " << path.toStdString();
+        return;
+    }
+    if (file.write(bytes) != bytes.size()) ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
+void WriteTestJpeg(const QString& path, int width, int height, uint32_t seed, int quality) {
+    WriteBytes(path, MakeTestJpeg(width, height, seed, quality));
+}
+
+void WriteTruncatedJpeg(const QString& path, int width, int height) {
+    const QByteArray whole = MakeTestJpeg(width, height, 7);
+    // Cut halfway between the start of the scan data and the end, so every header segment survives.
+    const qsizetype scanStart = whole.indexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype cut = scanStart < 0 ? whole.size() / 2 : scanStart + (whole.size() - scanStart) / 2;
+    WriteBytes(path, whole.left(cut));
+}
+
+void WriteTextAsJpg(const QString& path) {
+    WriteBytes(path, QByteArray("This is a shopping list, not a photograph.\nMilk\nBread\n"));
+}

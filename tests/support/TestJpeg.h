@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+// Synthetic JPEG fixtures: a sky-like gradient with a bright disc whose position and colour depend on
+// `seed`, so pictures of different seeds differ visibly and the same seed always gives the same bytes.
+
+// Pixels of the fixture picture (Format_RGB888).
+QImage MakeTestImage(int width, int height, uint32_t seed = 0);
+// Encodes an RGB888 image; `grayscale` writes a one-component JPEG.
+QByteArray EncodeTestJpeg(const QImage& image, int quality = 85, bool grayscale = false);
+// The fixture picture as JPEG bytes.
+QByteArray MakeTestJpeg(int width, int height, uint32_t seed = 0, int quality = 85);
+// Writes the fixture picture to `path`; fails the test when the file cannot be written.
+void WriteTestJpeg(const QString& path, int width, int height, uint32_t seed = 0, int quality = 85);
+// A JPEG whose header is intact but whose compressed data stops halfway.
+void WriteTruncatedJpeg(const QString& path, int width, int height);
+// A text file with a .jpg name.
+void WriteTextAsJpg(const QString& path);
+// Writes any bytes to `path`; fails the test when the file cannot be written.
+void WriteBytes(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,121 @@
+#include "support/WindowFixture.h"
+
+#include "window/DriveList.h"
+#include "window/FolderList.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+using SettingsFileTest = WindowFixture;
+
+TEST_F(SettingsFileTest, WhatOneRunWritesTheNextRunReads) {
+    QString pics = MakeFolder("pics");
+    {
+        fMain& w = Start();
+        w.Dirlist->SetPath(pics);
+        w.chkErrorChecking->setChecked(false);
+        w.txtFPS->setText("  24 ");
+        w.close();
+    }
+    EXPECT_EQ(ReadSettings(), (pics + "/\r\nDontUseErrorChecking\r\nFPS24\r\n").toUtf8());
+    fMain& w = Start();
+    EXPECT_EQ(w.Dirlist->Path(), pics);
+    EXPECT_FALSE(w.chkErrorChecking->isChecked());
+    EXPECT_EQ(w.txtFPS->text(), "24");
+}
+
+TEST_F(SettingsFileTest, ReaderRules) {
+    QString pics = MakeFolder("pics");
+    QString other = MakeFolder("other");
+    QString file = AddTextFile(Root(), "plain.txt");
+    struct Case {
+        QByteArray content;
+        QString folder; // empty: the start-up folder
+        bool errorChecking;
+        QString fps;
+    };
+    const QByteArray p = pics.toUtf8(), o = other.toUtf8();
+    const Case cases[] = {
+        {"", "", true, "15"},
+        {p + "//\r\n", pics, true, "15"},                          // doubled separator read as one
+        {"  " + p + "  \r\n", pics, true, "15"},                    // blanks around the folder
+        {p + "\r\n" + o + "\r\n", other, true, "15"},               // the last folder wins
+        {(Root() + "/gone\r\n").toUtf8(), "", true, "15"},          // a folder that no longer exists
+        {file.toUtf8() + "\r\n", "", true, "15"},                   // a file is not a folder
+        {"DONTuseErrorChecking\r\n", "", false, "15"},              // any letter case
+        {" DontUseErrorChecking\r\n", "", true, "15"},              // but no blanks
+        {"UseErrorChecking\rFPS 7\r", "", true, " 7"},              // CR alone ends a line; blank kept
+        {"fps12\nFPS\nfpsabc\nFPS=5\n", "", true, "12"},            // only numbers count
+        {"FPS3\r\nFPS4\r\n", "", true, "4"},                        // later lines override
+        {"\xff\xfe garbage \x01\x02\r\n\r\n", "", true, "15"},      // garbage changes nothing
+    };
+    for (const Case& c : cases) {
+        WriteSettings(c.content);
+        fMain& w = Start();
+        const QString expected = c.folder.isEmpty() ? WorkFolder() : c.folder;
+        EXPECT_EQ(w.Dirlist->Path(), expected) << c.content.toStdString();
+        EXPECT_EQ(w.chkErrorChecking->isChecked(), c.errorChecking) << c.content.toStdString();
+        EXPECT_EQ(w.txtFPS->text(), c.fps) << c.content.toStdString();
+        EXPECT_EQ(programEnd.ends, 0);
+    }
+}
+
+TEST_F(SettingsFileTest, FolderOnAnotherVolumeSelectsThatDrive) {
+    QString volume = MakeFolder("card");
+    volumes.paths << volume + '/';
+    QString dcim = MakeFolder("card/DCIM");
+    WriteSettings(dcim.toUtf8() + "\r\n");
+    fMain& w = Start();
+    EXPECT_EQ(w.Drvlist->Drive(), volume + '/');
+    EXPECT_EQ(w.Dirlist->Path(), dcim);
+}
+
+TEST_F(SettingsFileTest, WriterFallsBackToTenForAFrameRateThatIsNoNumber) {
+    for (const char* fps : {"", "abc"}) {
+        fMain& w = Start();
+        w.txtFPS->setText(fps);
+        w.SaveInifile();
+        EXPECT_TRUE(ReadSettings().endsWith("\r\nFPS10\r\n")) << fps;
+    }
+}
+
+TEST_F(SettingsFileTest, ClosingRemovesTheTemporaryBitmapAndWritesTheSettings) {
+    fMain& w = Start();
+    QFile bitmap(w.TempBitmapPath);
+    ASSERT_TRUE(bitmap.open(QIODevice::WriteOnly));
+    bitmap.close();
+    w.close();
+    EXPECT_FALSE(QFile::exists(w.TempBitmapPath));
+    EXPECT_EQ(ReadSettings(), (WorkFolder() + "/\r\nUseErrorChecking\r\nFPS15\r\n").toUtf8());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(SettingsFileTest, SettingsThatCannotBeWrittenLeaveTheOldFileAndDoNotStopTheClose) {
+    // A folder in the file's place.
+    QDir().mkpath(SettingsPath());
+    {
+        fMain& w = Start();
+        w.close();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(programEnd.ends, 0);
+    }
+    QDir().rmdir(SettingsPath());
+    // A read-only file is left exactly as it was.
+    WriteSettings("FPS7\r\n");
+    QFile::setPermissions(SettingsPath(), QFile::ReadOwner);
+    fMain& w = Start();
+    EXPECT_THROW(w.SaveInifile(), RuntimeError);
+    w.close();
+    EXPECT_EQ(ReadSettings(), "FPS7\r\n");
+}
+
+TEST_F(SettingsFileTest, TheTemporaryFileIsNeverLeftBesideTheSettings) {
+    fMain& w = Start();
+    w.SaveInifile();
+    QStringList names = QDir(ProgramFolder()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(names, QStringList{"Flickbrook.ini"});
+}
+} // namespace
