@@ -1,7 +1,7 @@
 #pragma once
 
 #include "movie/mAVIDecs.h"
-#include "vfw/ScriptedCompressionDialog.h"
+#include "vfw/CompressionDialogScript.h"
 #include "vfw/TestBitmaps.h"
 
 #include <QTemporaryDir>
