@@ -18,9 +18,10 @@ struct MovieRun {
     std::unique_ptr<cDIB> dib;
     PAVISTREAM plain = 0;
     PAVISTREAM compressed = 0;
-    int32_t result = 0;            // the last video call's result
+    int32_t result = 0; // the last video call's result
     bool haveFirstBitmap = false;
-    QString stopReason;            // why a failure that shows no message stopped the movie
+    QString workingOn;  // the file the step under way reads or writes
+    QString stopReason; // why a failure that shows no message stopped the movie
 };
 
 enum class MovieEnd { Stopped, Cancelled, CommonEnd };

@@ -13,9 +13,24 @@
 #include "window/PreviewScrollBar.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+// Marks a movie as running for exactly as long as the command's body runs, however it leaves.
+class RunningMovie {
+public:
+    explicit RunningMovie(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningMovie() { flag_ = false; }
+    RunningMovie(const RunningMovie&) = delete;
+    RunningMovie& operator=(const RunningMovie&) = delete;
+
+private:
+    bool& flag_;
+};
+} // namespace
 
 void fMain::SetCommandsEnabled(bool enabled) {
     for (QPushButton* b : {cmdMarkAll, cmdUnMarkAll, cmdMarkRange, cmdWriteAVI, cmdMarkEveryNth, cmdFileOpen})
@@ -34,20 +49,29 @@ void fMain::cmdWriteAVI_Click() {
     Busy = true;
     // An Esc pressed while no movie ran belongs to no movie.
     CancelRequested = false;
-    MovieRunning = true;
 
     MovieRun run;
     MovieEnd end = MovieEnd::CommonEnd;
-    try {
-        Guard(ErrorRule::AbandonCommand, [&] { end = MakeMovie(run); });
-    } catch (const AbandonCommand& abandoned) {
-        run.stopReason = ErrorDescription(abandoned.number);
+    {
+        RunningMovie running(MovieRunning);
+        try {
+            Guard(ErrorRule::AbandonCommand, [&] { end = MakeMovie(run); });
+        } catch (const AbandonCommand& abandoned) {
+            end = MovieEnd::CommonEnd;
+            const QString name = QFileInfo(run.workingOn).fileName();
+            const QString description = ErrorDescription(abandoned.number);
+            run.stopReason = name.isEmpty() ? description : name + QStringLiteral(": ") + description;
+        }
     }
-    MovieRunning = false;
     switch (end) {
-    case MovieEnd::Stopped: RestoreWindow(); return;
-    case MovieEnd::Cancelled: return;
-    case MovieEnd::CommonEnd: MovieCommonEnd(run); return;
+    case MovieEnd::Stopped:
+        RestoreWindow();
+        return;
+    case MovieEnd::Cancelled:
+        return;
+    case MovieEnd::CommonEnd:
+        MovieCommonEnd(run);
+        return;
     }
 }
 
@@ -60,7 +84,7 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
         return MovieEnd::Stopped;
     }
     const double fpsValue = Val(fpsText);
-    if (fpsValue > 30 || fpsValue < 1) {
+    if (!(fpsValue >= 1 && fpsValue <= 30)) {
         MsgBox(QStringLiteral("The Framerate must be a value from 1 to 30"));
         txtFPS->setText(QStringLiteral("15"));
         return MovieEnd::Stopped;
@@ -77,14 +101,20 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
     QString fileTitle;
     if (!run.fileDialog->VBGetSaveFileName(run.outputPath, fileTitle)) return MovieEnd::Stopped;
 
-    run.result = AVIFileOpen(&AviFile, run.outputPath.toUtf8().constData(), OF_WRITE | OF_CREATE, nullptr);
+    run.result =
+        AVIFileOpen(&AviFile, QFile::encodeName(run.outputPath).constData(), OF_WRITE | OF_CREATE, nullptr);
     if (run.result != 0) return MovieEnd::CommonEnd;
 
     run.dib = std::make_unique<cDIB>(services_.messageBox, *lblFouteHB);
+    if (lstDIBList->ListCount() == 0) {
+        run.stopReason = QStringLiteral("there are no pictures in the list");
+        return MovieEnd::CommonEnd;
+    }
     lstDIBList->SetListIndex(0);
     setWindowTitle(CaptionBase + QStringLiteral(" Press Esc to cancel movie creation"));
-    if (!ReadFrameBitmap(run, lstDIBList->Text()) ) {
-        MsgBox(QStringLiteral("Could not load first bitmap file in list!"), MsgButtons::Ok, MsgIcon::Exclamation);
+    if (!ReadFrameBitmap(run, lstDIBList->Text())) {
+        MsgBox(QStringLiteral("Could not load first bitmap file in list!"), MsgButtons::Ok,
+               MsgIcon::Exclamation);
         return MovieEnd::CommonEnd;
     }
 
@@ -100,10 +130,13 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
         // A folder change in one of the yields may have emptied the list under the loop.
         if (p >= lstDIBList->ListCount()) {
             run.stopReason = QStringLiteral("the picture list changed");
-            break;
+            return MovieEnd::CommonEnd;
         }
+        run.workingOn.clear();
         lstDIBList->SetListIndex(p);
         HScroll1->SetValue(lstDIBList->ListIndex());
+        // The scroller's change handling yields, so the list may have changed again; marks and the
+        // marker are read afresh.
         if (p < lstDIBList->ListCount() && lstDIBList->Selected(p)) {
             const QString picture = lstDIBList->Text();
             ReadFrameBitmap(run, picture);
@@ -111,7 +144,7 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
                 run.result = AVIStreamWrite(run.compressed, framePosition, 1, run.dib->PointerToBits(),
                                             run.dib->SizeImage(), AVIIF_KEYFRAME, nullptr, nullptr);
                 if (run.result != 0) return MovieEnd::CommonEnd;
-                ShowMovieProgress(p, picture, reverse);
+                ShowMovieProgress(run, p, picture, reverse);
                 DoEvents();
             }
             lblFouteHB->setText(QStringLiteral("0"));
@@ -120,15 +153,16 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
         DoEvents();
         if (CancelRequested) {
             CancelRequested = false;
+            run.workingOn.clear();
             ShutDown();
             return MovieEnd::Cancelled;
         }
     }
-    if (!run.stopReason.isEmpty()) return MovieEnd::CommonEnd;
 
     lblStatus->setText(QStringLiteral("AVI file is ready"));
     lblPreview->setText(QStringLiteral("AVI is ready"));
     setWindowTitle(CaptionBase);
+    // The file is complete only once its handles are gone: before anyone opens it.
     ReleaseMovieHandles(run);
     services_.shell.OpenDocument(run.outputPath);
     lblStatus->setText(QString());
@@ -138,18 +172,21 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
 // Decodes a picture into the hidden surface, saves it as the temporary bitmap and reads that back.
 // A picture that does not decode leaves the surface's previous picture, which is written again.
 bool fMain::ReadFrameBitmap(MovieRun& run, const QString& picture) {
+    run.workingOn = picture;
     const bool decoded = Guard(ErrorRule::AbandonCommand, [&] { pibjpg2bmp->LoadPicture(picture); });
     // The first frame fixes the movie's size and format: nothing earlier may stand in for it.
     if (!decoded && !run.haveFirstBitmap) return false;
+    run.workingOn = TempBitmapPath;
     pibjpg2bmp->SavePicture(TempBitmapPath);
     const bool read = run.dib->CreateFromFile(TempBitmapPath);
+    run.workingOn.clear();
     if (read) run.haveFirstBitmap = true;
     return read;
 }
 
 bool fMain::SetUpStreams(MovieRun& run, int32_t fps) {
     AVI_STREAM_INFO streamInfo{};
-    streamInfo.fccType = mmioStringToFOURCCA("vids", 0);
+    streamInfo.fccType = mmioStringToFOURCCA(streamtypeVIDEO, 0);
     streamInfo.fccHandler = 0;
     streamInfo.dwScale = 1;
     streamInfo.dwRate = static_cast<uint32_t>(fps);
@@ -160,21 +197,24 @@ bool fMain::SetUpStreams(MovieRun& run, int32_t fps) {
 
     AVI_SAVE_OPTIONS options{};
     AVI_SAVE_OPTIONS* optionsPointer = &options;
-    run.result = AVISaveOptions(hWnd(), ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE, 1, &run.plain, &optionsPointer);
+    run.result =
+        AVISaveOptions(hWnd(), ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE, 1, &run.plain, &optionsPointer);
     if (run.result != 1) {
         AVISaveOptionsFree(1, &optionsPointer);
         return false;
     }
     run.result = AVIMakeCompressedStream(&run.compressed, run.plain, &options, nullptr);
-    AVISaveOptionsFree(1, &optionsPointer);
     if (run.result != 0) return false;
-    run.result = AVIStreamSetFormat(run.compressed, 0, run.dib->PointerToBitmapInfo(), run.dib->SizeBitmapInfo());
+    run.result =
+        AVIStreamSetFormat(run.compressed, 0, run.dib->PointerToBitmapInfo(), run.dib->SizeBitmapInfo());
     return run.result == 0;
 }
 
-void fMain::ShowMovieProgress(int p, const QString& picture, bool reverse) {
+void fMain::ShowMovieProgress(MovieRun& run, int p, const QString& picture, bool reverse) {
     if (!isMinimized() && p % 5 == 0) {
+        run.workingOn = picture;
         Guard(ErrorRule::AbandonCommand, [&] { imgPreview->SetPicture(LoadPreviewPicture(picture)); });
+        run.workingOn.clear();
         imgPreview->Refresh();
         setWindowTitle(CaptionBase);
     } else {
@@ -206,12 +246,14 @@ void fMain::MovieCommonEnd(MovieRun& run) {
     run.dib.reset();
     ReleaseMovieHandles(run);
     AVIFileExit();
+    // A caption left at "Press Esc to cancel" or "Frame n" would tell of a movie no longer made.
+    setWindowTitle(CaptionBase);
     if (run.result != 0) {
         MsgBox(QStringLiteral("Could not open %1 for writing.").arg(run.outputPath), MsgButtons::Ok,
                MsgIcon::Information);
     } else if (!run.stopReason.isEmpty()) {
         // Without this the last "Frame ... saved." would read as if the movie were complete.
-        lblStatus->setText(QStringLiteral("Movie stopped: %1. It holds the frames written so far.").arg(run.stopReason));
+        lblStatus->setText(QStringLiteral("Movie stopped: ") + run.stopReason);
     }
     RestoreWindow();
 }

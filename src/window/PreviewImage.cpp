@@ -10,6 +10,7 @@ PreviewImage::PreviewImage(QWidget* parent) : QWidget(parent) {
 void PreviewImage::SetPicture(QImage picture) {
     picture_ = std::move(picture);
     update();
+    emit PictureChanged();
 }
 
 void PreviewImage::Refresh() { repaint(); }

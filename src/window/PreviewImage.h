@@ -16,6 +16,10 @@ public:
     // Paints at once, not at the next pass of the event loop.
     void Refresh();
 
+signals:
+    // Every SetPicture, whether or not the picture differs.
+    void PictureChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -176,7 +176,7 @@ private:
     MovieEnd MakeMovie(MovieRun& run);
     bool ReadFrameBitmap(MovieRun& run, const QString& picture);
     bool SetUpStreams(MovieRun& run, int32_t fps);
-    void ShowMovieProgress(int position, const QString& picture, bool reverse);
+    void ShowMovieProgress(MovieRun& run, int position, const QString& picture, bool reverse);
     void ReleaseMovieHandles(MovieRun& run);
     void MovieCommonEnd(MovieRun& run);
 };

@@ -1,0 +1,80 @@
+// What a movie writes to disk: the movie, the temporary bitmap, and (at shutdown) the settings;
+// the pictures are only ever read.
+#include "movie/MovieFixture.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+
+namespace {
+
+using MovieFilesTest = MovieFixture;
+
+struct FileState {
+    QByteArray hash;
+    QDateTime modified;
+    bool operator==(const FileState&) const = default;
+};
+
+// Every file below `root`, by its path relative to it.
+std::map<std::string, FileState> Snapshot(const QString& root) {
+    std::map<std::string, FileState> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        files[QDir(root).relativeFilePath(path).toStdString()] = {
+            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256),
+            QFileInfo(path).lastModified()};
+    }
+    return files;
+}
+
+// Names that differ between two snapshots: added, removed or changed.
+std::vector<std::string> Changed(const std::map<std::string, FileState>& before,
+                                 const std::map<std::string, FileState>& after) {
+    std::vector<std::string> changed;
+    for (const auto& [name, state] : after) {
+        auto it = before.find(name);
+        if (it == before.end() || !(it->second == state)) changed.push_back(name);
+    }
+    for (const auto& [name, state] : before)
+        if (after.count(name) == 0) changed.push_back(name + " (removed)");
+    return changed;
+}
+
+TEST_F(MovieFilesTest, AFinishedMovieWritesOnlyTheMovieAndTheTemporaryBitmap) {
+    const QStringList pictures = MakePictures("pics", 6);
+    fMain& w = StartWithList("pics", pictures, {0, 2, 3, 5});
+    const QString movie = ScriptMovie("only.avi");
+    const auto before = Snapshot(Root());
+
+    w.cmdWriteAVI_Click();
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(Changed(before, Snapshot(Root())),
+              (std::vector<std::string>{"temp/tmp_flickbrook.bmp", "work/only.avi"}));
+
+    const auto afterMovie = Snapshot(Root());
+    w.close();
+    EXPECT_EQ(Changed(afterMovie, Snapshot(Root())),
+              (std::vector<std::string>{"program/Flickbrook.ini", "temp/tmp_flickbrook.bmp (removed)"}));
+}
+
+TEST_F(MovieFilesTest, ACancelledMovieWritesOnlyTheMovieAndTheSettings) {
+    const QStringList pictures = MakePictures("pics", 6);
+    fMain& w = StartWithList("pics", pictures);
+    ScriptMovie("cancelled.avi");
+    AtPosition esc(w, 2, [&] { PressEsc(w); });
+    const auto before = Snapshot(Root());
+
+    w.cmdWriteAVI_Click();
+
+    ASSERT_TRUE(esc.done);
+    EXPECT_EQ(Changed(before, Snapshot(Root())),
+              (std::vector<std::string>{"program/Flickbrook.ini", "work/cancelled.avi"}));
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "movie/MovieFixture.h"
+
+#include "window/CheckList.h"
+#include "window/FolderList.h"
+#include "window/PreviewImage.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+
+std::vector<std::string> Std(const QStringList& texts) {
+    std::vector<std::string> result;
+    for (const QString& text : texts)
+        result.push_back(text.toStdString());
+    return result;
+}
+
+MovieObserver::MovieObserver(fMain& window) : window_(window) {
+    statuses << window.lblStatus->text();
+    progress << window.lblPreview->text();
+    window.installEventFilter(this);
+    QObject::connect(window.imgPreview, &PreviewImage::PictureChanged, this,
+                     [this] { previewPositions.push_back(window_.FrameIndex); });
+    QObject::connect(&sampler_, &QTimer::timeout, this, [this] {
+        auto note = [](QStringList& seen, const QString& text) {
+            if (seen.isEmpty() || seen.back() != text) seen << text;
+        };
+        note(statuses, window_.lblStatus->text());
+        note(progress, window_.lblPreview->text());
+    });
+    sampler_.start(0);
+}
+
+bool MovieObserver::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::WindowTitleChange) captions << window_.windowTitle();
+    return false;
+}
+
+AtPosition::AtPosition(fMain& window, int position, std::function<void()> act) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, &window, position, act = std::move(act)] {
+        if (done || !window.MovieRunning || window.FrameIndex != position) return;
+        done = true;
+        timer_.stop();
+        act();
+    });
+    timer_.start(0);
+}
+
+QStringList MovieFixture::MakePictures(const QString& folder, int count, int width, int height) {
+    const QString path = MakeFolder(folder);
+    QStringList pictures;
+    for (int i = 1; i <= count; ++i)
+        pictures << AddPicture(path, QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QChar('0')), width, height,
+                               static_cast<uint32_t>(i));
+    return pictures;
+}
+
+fMain& MovieFixture::StartWithList(const QString& folder, const QStringList& pictures,
+                                   const std::vector<int>& marked) {
+    fMain& w = Start();
+    w.Dirlist->SetPath(Root() + '/' + folder);
+    FillList(w, pictures, marked);
+    return w;
+}
+
+void MovieFixture::FillList(fMain& w, const QStringList& pictures, const std::vector<int>& marked) {
+    for (int i = 0; i < pictures.size(); ++i) {
+        w.lstDIBList->AddItem(pictures[i]);
+        w.PictureFiles[static_cast<size_t>(i)] = pictures[i];
+    }
+    for (int i : marked)
+        w.lstDIBList->SetSelected(i, true);
+    w.ListLoaded = true;
+    w.SetCommandsEnabled(true);
+}
+
+fMain& MovieFixture::StartWithList(const QString& folder, const QStringList& pictures) {
+    std::vector<int> all;
+    for (int i = 0; i < pictures.size(); ++i)
+        all.push_back(i);
+    return StartWithList(folder, pictures, all);
+}
+
+QString MovieFixture::ScriptMovie(const QString& name, uint32_t fccHandler) {
+    const QString path = WorkFolder() + '/' + name;
+    fileDialogs.Answer(path);
+    compression.Answer(fccHandler);
+    return path;
+}
+
+void MovieFixture::PressEsc(fMain& window) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+    QTest::keyPress(target, Qt::Key_Escape);
+    QTest::keyRelease(target, Qt::Key_Escape);
+}
+
+std::vector<uint8_t> MovieFixture::UprightPixels(const QString& jpegPath) {
+    const QImage image = QImage(jpegPath).convertToFormat(QImage::Format_BGR888);
+    std::vector<uint8_t> pixels;
+    if (image.isNull()) {
+        ADD_FAILURE() << "cannot read " << jpegPath.toStdString();
+        return pixels;
+    }
+    const size_t rowBytes = static_cast<size_t>(image.width()) * 3;
+    for (int y = 0; y < image.height(); ++y)
+        pixels.insert(pixels.end(), image.constScanLine(y), image.constScanLine(y) + rowBytes);
+    return pixels;
+}
+
+void MovieFixture::ExpectFrames(const QString& moviePath, const QStringList& pictures, int width,
+                                int height) {
+    const QByteArray decoded = DecodedOf(moviePath.toStdString());
+    ASSERT_EQ(decoded.size(), static_cast<qsizetype>(pictures.size()) * width * height * 3)
+        << "the movie holds another number of frames";
+    for (int i = 0; i < pictures.size(); ++i) {
+        EXPECT_EQ(MeanFrameError(decoded, static_cast<size_t>(i), width, height, UprightPixels(pictures[i]),
+                                 width, height),
+                  0)
+            << "frame " << i << " should be " << pictures[i].toStdString();
+    }
+}
+
+std::vector<uint32_t> MovieFixture::ChunkSizes(const QString& moviePath) {
+    std::vector<uint32_t> sizes;
+    for (const AviDataChunk& chunk : LayoutOf(moviePath.toStdString()).frames)
+        sizes.push_back(chunk.size);
+    return sizes;
+}

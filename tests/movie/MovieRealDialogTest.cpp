@@ -1,0 +1,61 @@
+// The button, the real Qt save dialog and the movie, end to end.
+#include "movie/MovieFixture.h"
+
+#include "platform/QtFileDialogs.h"
+#include "window/FolderList.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using MovieRealDialogTest = MovieFixture;
+
+TEST_F(MovieRealDialogTest, ButtonClickSavesThroughTheRealDialogInThePictureFolder) {
+    const QStringList pictures = MakePictures("pics", 3);
+    QtFileDialogs realDialogs;
+    WindowServices services{messages, inputs, realDialogs, compression, shell, programEnd, volumes};
+    fMain w(services, environment);
+    w.Load();
+    const QString folder = Root() + "/pics";
+    w.Dirlist->SetPath(folder);
+    FillList(w, pictures, {0, 1, 2});
+    compression.Answer(FullFrames);
+
+    QString seenTitle, seenFolder, proposed;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (!dialog || !dialog->isVisible()) continue;
+            answerer.stop();
+            seenTitle = dialog->windowTitle();
+            seenFolder = dialog->directory().canonicalPath();
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                proposed = name->text();
+            dialog->selectFile(QStringLiteral("harbour"));
+            static_cast<QDialog*>(dialog)->accept();
+            return;
+        }
+    });
+    answerer.start(10);
+
+    QTest::mouseClick(w.cmdWriteAVI, Qt::LeftButton);
+
+    EXPECT_EQ(seenTitle.toStdString(), "Choose a filename to save AVI to...");
+    EXPECT_EQ(seenFolder, QDir(folder).canonicalPath());
+    EXPECT_EQ(proposed.toStdString(), "TimeLapse.avi");
+    const QString movie = QDir(folder).canonicalPath() + "/harbour.avi";
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(QFileInfo(shell.opened[0]).canonicalFilePath(), movie);
+    EXPECT_TRUE(messages.shown.empty());
+    ExpectFrames(movie, pictures, 32, 24);
+    w.hide();
+}
+
+} // namespace
