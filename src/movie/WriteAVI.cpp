@@ -154,6 +154,8 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
         if (CancelRequested) {
             CancelRequested = false;
             run.workingOn.clear();
+            // The position finished after the Esc may have named itself in the caption again.
+            setWindowTitle(CaptionBase);
             ShutDown();
             return MovieEnd::Cancelled;
         }

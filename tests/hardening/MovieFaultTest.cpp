@@ -50,7 +50,9 @@ TEST_F(MovieFaultTest, DiskFillingUpMidMovieStopsWithTheMessageAndKeepsWhatFits)
     ExpectUsable();
     EXPECT_EQ(PictureBytes(), before);
     // What is left on the full volume is closed; whatever of it the reader accepts, it reads.
-    if (QFile::exists(output) && QFileInfo(output).size() > 0) EXPECT_NE(FramesIn(output), 0);
+    if (QFile::exists(output) && QFileInfo(output).size() > 0) {
+        EXPECT_NE(FramesIn(output), 0);
+    }
 
     QFile::remove(output);
     MakeMovie(Root() + "/movie.avi");
@@ -112,8 +114,10 @@ TEST_F(MovieFaultTest, EscAtEveryYieldCancelsCleanlyAndTheNextMovieRunsToItsEnd)
         const QString output = Root() + QStringLiteral("/cancel%1.avi").arg(yield);
         YieldTicker ticker([&](int n) {
             if (n != yield || !w.MovieRunning) return;
+            // Delivered as a key is: to the control with the focus.
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(&w, &release);
+            QApplication::sendEvent(target, &release);
         });
         MakeMovie(output);
         ticker.Stop();
