@@ -11,6 +11,7 @@
 // The two yields of a load: the scroller's change handling right after an entry was added, and
 // the yield before the next candidate.
 enum class Yield { Scroller, NextCandidate };
+void PrintTo(Yield yield, std::ostream* os) { *os << (yield == Yield::Scroller ? "Scroller" : "NextCandidate"); }
 
 // Events that arrive while a load yields run nested inside it. These tests queue such an event
 // when the list reaches a given length, to run at the chosen yield.
