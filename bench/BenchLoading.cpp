@@ -2,6 +2,7 @@
 
 #include "Bench.h"
 
+#include "platform/DirListing.h"
 #include "platform/FileDialogService.h"
 #include "platform/PictureCodec.h"
 #include "platform/Services.h"
@@ -12,7 +13,6 @@
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
 #include "window/fMain.h"
-#include "platform/DirListing.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -57,7 +57,8 @@ struct FolderVolumes : IVolumes {
 class BenchWindow {
 public:
     BenchWindow() {
-        for (const char* sub : {"program", "temp", "pictures"}) QDir(root_.path()).mkpath(sub);
+        for (const char* sub : {"program", "temp", "pictures"})
+            QDir(root_.path()).mkpath(sub);
         volumes_.paths = {QStringLiteral("/"), root_.path() + '/'};
         ProgramEnvironment env;
         env.programFolder = root_.path() + "/program";
@@ -88,7 +89,9 @@ private:
     std::unique_ptr<fMain> window_;
 };
 
-QString Name(int i) { return QStringLiteral("IMG_%1.jpg").arg(i, 5, 10, QChar('0')); }
+QString Name(int i) {
+    return QStringLiteral("IMG_%1.jpg").arg(i, 5, 10, QChar('0'));
+}
 
 // A camera-like picture: smooth gradients with some detail, so the decoder does real work.
 QByteArray CameraJpeg(int width, int height, int seed) {
@@ -110,7 +113,8 @@ QByteArray CameraJpeg(int width, int height, int seed) {
 
 void WritePictures(const QString& folder, int count, int width, int height, int distinct) {
     std::vector<QByteArray> kinds;
-    for (int k = 0; k < distinct; ++k) kinds.push_back(width ? CameraJpeg(width, height, k) : QByteArray());
+    for (int k = 0; k < distinct; ++k)
+        kinds.push_back(width ? CameraJpeg(width, height, k) : QByteArray());
     for (int i = 0; i < count; ++i) {
         QFile f(folder + '/' + Name(i));
         f.open(QIODevice::WriteOnly);
@@ -164,7 +168,8 @@ FB_BENCH("loading/names-30000", "load 30,000 pictures without validation (names 
     BenchWindow bench;
     // Only the first picture must decode, for the census; the others are never opened.
     WritePictures(bench.Pictures(), 1, 640, 480, 1);
-    for (int i = 1; i < total; ++i) QFile(bench.Pictures() + '/' + Name(i)).open(QIODevice::WriteOnly);
+    for (int i = 1; i < total; ++i)
+        QFile(bench.Pictures() + '/' + Name(i)).open(QIODevice::WriteOnly);
     bench.Start();
     fMain& w = bench.Window();
     w.chkErrorChecking->setChecked(false);
@@ -172,18 +177,23 @@ FB_BENCH("loading/names-30000", "load 30,000 pictures without validation (names 
     // The floor: the directory listing alone, as loading walks it.
     double t0 = BenchNow();
     int listed = 0;
-    for (QString name = Dir(bench.Pictures() + '/', DirAttr::Normal); !name.isEmpty(); name = Dir()) ++listed;
+    QString name = Dir(bench.Pictures() + '/', DirAttr::Normal);
+    const double firstName = BenchNow() - t0;
+    for (; !name.isEmpty(); name = Dir())
+        ++listed;
     const double listing = BenchNow() - t0;
 
     LoopWatch watch;
     t0 = BenchNow();
     w.cmdFileOpen_Click();
     const double loading = BenchNow() - t0;
-    std::printf("  listing alone: %d names in %.3f s\n", listed, listing);
-    std::printf("  loading: %d entries in %.3f s (%.1f us per picture, %.1f x the listing); longest gap between "
-                "event-loop passes %.1f ms over %d passes; peak memory %.0f MB\n",
-                w.lstDIBList->ListCount(), loading, loading * 1e6 / total, loading / listing, watch.LongestGapMs(),
-                watch.Passes(), BenchPeakMegabytes());
+    std::printf("  listing alone: %d names in %.3f s (%.1f ms until the first name)\n", listed, listing,
+                firstName * 1e3);
+    std::printf(
+        "  loading: %d entries in %.3f s (%.1f us per picture, %.1f x the listing); longest gap between "
+        "event-loop passes %.1f ms over %d passes; peak memory %.0f MB\n",
+        w.lstDIBList->ListCount(), loading, loading * 1e6 / total, loading / listing, watch.LongestGapMs(),
+        watch.Passes(), BenchPeakMegabytes());
 }
 
 FB_BENCH("loading/validate-120", "load 120 camera pictures (4000 x 3000) with validation") {
@@ -195,15 +205,21 @@ FB_BENCH("loading/validate-120", "load 120 camera pictures (4000 x 3000) with va
     w.chkErrorChecking->setChecked(true);
     const QSize decoded = w.LoadPreviewPicture(bench.Pictures() + '/' + Name(0)).size();
 
-    double floor = 0;
-    for (int i = 0; i < total; ++i) floor += ShowOnce(w, bench.Pictures() + '/' + Name(i));
-
+    // The floor is taken before and after the load, so that both see the same machine.
+    auto floorRun = [&] {
+        double sum = 0;
+        for (int i = 0; i < total; ++i)
+            sum += ShowOnce(w, bench.Pictures() + '/' + Name(i));
+        return sum;
+    };
+    const double floorBefore = floorRun();
     LoopWatch watch;
     const double t0 = BenchNow();
     w.cmdFileOpen_Click();
     const double loading = BenchNow() - t0;
-    std::printf("  decoded at %dx%d for a %dx%d preview\n", decoded.width(), decoded.height(), w.imgPreview->width(),
-                w.imgPreview->height());
+    const double floor = (floorBefore + floorRun()) / 2;
+    std::printf("  decoded at %dx%d for a %dx%d preview\n", decoded.width(), decoded.height(),
+                w.imgPreview->width(), w.imgPreview->height());
     std::printf("  decoder floor (decode + stretch + paint): %.2f ms per picture\n", floor * 1e3 / total);
     std::printf("  loading with validation: %d entries, %.2f ms per picture = %.2f x the floor; longest gap "
                 "%.1f ms\n",
@@ -236,8 +252,10 @@ FB_BENCH("scrub/steps-120", "step the preview scroller across 120 camera picture
         return v[v.size() / 2];
     };
     double floorSum = 0, stepSum = 0;
-    for (double f : floors) floorSum += f;
-    for (double s : steps) stepSum += s;
+    for (double f : floors)
+        floorSum += f;
+    for (double s : steps)
+        stepSum += s;
     std::printf("  decoder floor (decode + stretch + paint): median %.2f ms\n", median(floors) * 1e3);
     std::printf("  scroller step: median %.2f ms = %.3f x the floor (totals: %.3f x)\n", median(steps) * 1e3,
                 median(steps) / median(floors), stepSum / floorSum);

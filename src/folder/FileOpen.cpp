@@ -18,7 +18,9 @@ namespace {
 // Marks a load as the innermost one running, and hands back to the outer one however it ends.
 class RunningLoad {
 public:
-    RunningLoad(uint32_t& running, uint32_t generation) : running_(running), outer_(running) { running_ = generation; }
+    RunningLoad(uint32_t& running, uint32_t generation) : running_(running), outer_(running) {
+        running_ = generation;
+    }
     ~RunningLoad() { running_ = outer_; }
     RunningLoad(const RunningLoad&) = delete;
     RunningLoad& operator=(const RunningLoad&) = delete;
@@ -48,7 +50,8 @@ void fMain::cmdFileOpen_Click() {
 
     LoadFolder = Dirlist->Path();
     lstDIBList->Clear();
-    for (PictureTotal = 0; PictureTotal < PictureSlots; ++PictureTotal) PictureFiles[PictureTotal].clear();
+    for (PictureTotal = 0; PictureTotal < PictureSlots; ++PictureTotal)
+        PictureFiles[PictureTotal].clear();
     // A listing that cannot be started or continued ends the loop instead of repeating a name.
     if (!Guard(rule, [this] { DirEntry = Dir(LoadFolder + '/', DirAttr::Normal); })) DirEntry.clear();
     PictureCount = 0;
@@ -57,42 +60,47 @@ void fMain::cmdFileOpen_Click() {
 
     const bool validate = chkErrorChecking->isChecked();
     bool leftOut = false;
-    // The preview is not held back: with validation the user sees each picture as it is checked.
-    RepaintThrottle paints{lstDIBList, HScroll1, lblPreview};
-    GrowingList growing(lstDIBList);
-    while (!DirEntry.isEmpty()) {
-        const QString path = LoadFolder + '/' + DirEntry;
-        if (DirEntry != QStringLiteral(".") && DirEntry != QStringLiteral("..") && IsLoadPicture(DirEntry, path)) {
-            // The list's indexes are 16-bit: the pictures beyond its capacity are left out.
-            if (PictureCount >= CheckList::MaxEntries) {
-                leftOut = true;
-                break;
-            }
-            paints.BeforeYield();
-            DoEvents();
-            if (superseded()) return;
-            // Only this candidate's own decode decides; a flag left by earlier steps does not.
-            const bool valid = !validate || Guard(rule, [&] { imgPreview->SetPicture(LoadPreviewPicture(path)); });
-            if (valid && Guard(rule, [&] { lstDIBList->AddItem(path); })) {
-                PictureFiles[PictureCount] = path;
-                Guard(rule, [this] { lstDIBList->SetSelected(PictureCount, true); });
-                lblPreview->setText(
-                    (validate ? QStringLiteral("Loading and validating picture %1") : QStringLiteral("Loading picture %1"))
-                        .arg(PictureCount));
-                ++PictureCount;
-                Guard(rule, [this] { HScroll1->SetMax(PictureCount - 1); });
-                Guard(rule, [this] { HScroll1->SetValue(PictureCount - 1); });
+    {
+        // The preview is not held back: with validation the user sees each picture as it is checked.
+        RepaintThrottle paints{lstDIBList, HScroll1, lblPreview};
+        GrowingList growing(lstDIBList);
+        while (!DirEntry.isEmpty()) {
+            const QString path = LoadFolder + '/' + DirEntry;
+            if (DirEntry != QStringLiteral(".") && DirEntry != QStringLiteral("..") &&
+                IsLoadPicture(DirEntry, path)) {
+                // The list's indexes are 16-bit: the pictures beyond its capacity are left out.
+                if (PictureCount >= CheckList::MaxEntries) {
+                    leftOut = true;
+                    break;
+                }
+                paints.BeforeYield();
+                DoEvents();
                 if (superseded()) return;
+                // Only this candidate's own decode decides; a flag left by earlier steps does not.
+                const bool valid =
+                    !validate || Guard(rule, [&] { imgPreview->SetPicture(LoadPreviewPicture(path)); });
+                if (valid && Guard(rule, [&] { lstDIBList->AddItem(path); })) {
+                    PictureFiles[PictureCount] = path;
+                    Guard(rule, [this] { lstDIBList->SetSelected(PictureCount, true); });
+                    lblPreview->setText((validate ? QStringLiteral("Loading and validating picture %1")
+                                                  : QStringLiteral("Loading picture %1"))
+                                            .arg(PictureCount));
+                    ++PictureCount;
+                    Guard(rule, [this] { HScroll1->SetMax(PictureCount - 1); });
+                    Guard(rule, [this] { HScroll1->SetValue(PictureCount - 1); });
+                    if (superseded()) return;
+                }
+                ErrorFlag = false;
             }
-            ErrorFlag = false;
+            if (!Guard(rule, [this] { DirEntry = Dir(); })) DirEntry.clear();
         }
-        if (!Guard(rule, [this] { DirEntry = Dir(); })) DirEntry.clear();
     }
 
     lblStatus->setText(leftOut ? QStringLiteral("Files loaded: only the first %1 pictures of this folder")
                                      .arg(CheckList::MaxEntries)
                                : QStringLiteral("Files loaded"));
-    for (QPushButton* b : {cmdMarkAll, cmdUnMarkAll, cmdMarkRange, cmdWriteAVI, cmdMarkEveryNth}) b->setEnabled(true);
+    for (QPushButton* b : {cmdMarkAll, cmdUnMarkAll, cmdMarkRange, cmdWriteAVI, cmdMarkEveryNth})
+        b->setEnabled(true);
     Guard(rule, [this] { lstDIBList->SetListIndex(0); });
     // With nothing listed the focused text is empty, which clears the preview.
     Guard(rule, [this] { imgPreview->SetPicture(LoadPreviewPicture(lstDIBList->Text())); });

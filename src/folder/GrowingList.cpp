@@ -16,14 +16,26 @@ QSize GrowingList::MeasureOnce::sizeHint(const QStyleOptionViewItem& option, con
     return size_;
 }
 
+GrowingList* GrowingList::innermost_ = nullptr;
+
 GrowingList::GrowingList(QListView* list)
-    : list_(list), mode_(list->layoutMode()), batchSize_(list->batchSize()), delegate_(list->itemDelegate()) {
+    : outer_(innermost_), list_(list), mode_(list->layoutMode()), batchSize_(list->batchSize()),
+      delegate_(list->itemDelegate()) {
+    // A load started inside another one's yield grows the same list: what is to be restored is
+    // what the outer one found.
+    if (outer_ && outer_->list_ == list) {
+        mode_ = outer_->mode_;
+        batchSize_ = outer_->batchSize_;
+        delegate_ = outer_->delegate_;
+    }
+    innermost_ = this;
     list_->setLayoutMode(QListView::Batched);
     list_->setBatchSize(BatchSize);
     list_->setItemDelegate(&measure_);
 }
 
 GrowingList::~GrowingList() {
+    innermost_ = outer_;
     if (!list_) return;
     list_->setItemDelegate(delegate_);
     list_->setLayoutMode(mode_);

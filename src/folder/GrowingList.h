@@ -27,6 +27,8 @@ private:
         mutable QSize size_;
     };
 
+    static GrowingList* innermost_;
+    GrowingList* outer_;
     QPointer<QListView> list_;
     QListView::LayoutMode mode_;
     int batchSize_;

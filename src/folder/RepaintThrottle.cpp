@@ -7,7 +7,8 @@ RepaintThrottle::RepaintThrottle(std::initializer_list<QWidget*> widgets) : oute
     // go first, so this one starts from the widgets' own state.
     if (outer_) outer_->SetPainting(true);
     innermost_ = this;
-    for (QWidget* w : widgets) widgets_.push_back({w, w->updatesEnabled()});
+    for (QWidget* w : widgets)
+        widgets_.push_back({w, w->updatesEnabled()});
     sincePaint_.start();
 }
 

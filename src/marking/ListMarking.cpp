@@ -24,7 +24,8 @@ void FollowFocusedEntry(fMain& w) {
 void SetAllMarks(fMain& w, bool marked) {
     // Counts and indexes of the list are 16-bit.
     const int16_t last = static_cast<int16_t>(w.lstDIBList->ListCount() - 1);
-    for (w.FrameIndex = 0; w.FrameIndex <= last; ++w.FrameIndex) w.lstDIBList->SetSelected(w.FrameIndex, marked);
+    for (w.FrameIndex = 0; w.FrameIndex <= last; ++w.FrameIndex)
+        w.lstDIBList->SetSelected(w.FrameIndex, marked);
 }
 } // namespace
 
@@ -37,8 +38,14 @@ void fMain::lstDIBList_KeyUp(int keyCode, int) {
 
 // The label is left alone: a click on the check box of the picture on show does not move the
 // scroller, so the label keeps its text until the preview next moves.
-void fMain::lstDIBList_MouseUp(int, int, int, int) { FollowFocusedEntry(*this); }
+void fMain::lstDIBList_MouseUp(int, int, int, int) {
+    FollowFocusedEntry(*this);
+}
 
-void fMain::cmdMarkAll_Click() { SetAllMarks(*this, true); }
+void fMain::cmdMarkAll_Click() {
+    SetAllMarks(*this, true);
+}
 
-void fMain::cmdUnMarkAll_Click() { SetAllMarks(*this, false); }
+void fMain::cmdUnMarkAll_Click() {
+    SetAllMarks(*this, false);
+}

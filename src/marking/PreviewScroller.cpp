@@ -30,7 +30,9 @@ void fMain::HScroll1_Change() {
     }
 }
 
-void fMain::HScroll1_Scroll() { HScroll1_Change(); }
+void fMain::HScroll1_Scroll() {
+    HScroll1_Change();
+}
 
 void fMain::HScroll1_KeyUp(int keyCode, int) {
     if (keyCode != KeyCode::Space || lstDIBList->ListCount() == 0) return;

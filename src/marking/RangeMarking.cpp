@@ -11,16 +11,22 @@ const QString FormatHint = QStringLiteral(", the correct format is something lik
 // Only blanks are trimmed, tabs and the like stay part of the text.
 QString TrimSpaces(const QString& text) {
     qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin] == ' ') ++begin;
-    while (end > begin && text[end - 1] == ' ') --end;
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    while (end > begin && text[end - 1] == ' ')
+        --end;
     return text.mid(begin, end - begin);
 }
 
 // A numeric part rounded to a whole number. Kept as a double so that a number too large for a 32-bit
 // whole number can be refused by its own message instead of failing in the conversion.
-double WholeNumber(const QString& part) { return RoundHalfEven(ToDouble(part)); }
+double WholeNumber(const QString& part) {
+    return RoundHalfEven(ToDouble(part));
+}
 
-bool FitsWholeNumber(double n) { return n <= std::numeric_limits<int32_t>::max(); }
+bool FitsWholeNumber(double n) {
+    return n <= std::numeric_limits<int32_t>::max();
+}
 } // namespace
 
 void fMain::cmdMarkRange_Click() {
@@ -56,8 +62,8 @@ void fMain::cmdMarkRange_Click() {
     if (b > lstDIBList->ListCount())
         return fault(QStringLiteral("Argument 2 is greater then the number of pictures in the listbox"));
 
-    const bool mark =
-        MsgBox(QStringLiteral("Choose Yes to Mark, choose No to Unmark"), MsgButtons::YesNo) == MsgAnswer::Yes;
+    const bool mark = MsgBox(QStringLiteral("Choose Yes to Mark, choose No to Unmark"), MsgButtons::YesNo) ==
+                      MsgAnswer::Yes;
     for (FrameIndex = ToInt32(a) - 1; FrameIndex <= ToInt32(b) - 1; ++FrameIndex)
         lstDIBList->SetSelected(static_cast<int16_t>(FrameIndex), mark);
 }

@@ -56,9 +56,10 @@ TEST_F(FileOpenLimitTest, ABiggerFolderLoadsTheFirst32767PicturesAndMarkingStays
 
     inputs.answers.push_back("1-32768");
     w.cmdMarkRange_Click();
-    EXPECT_EQ(messages.shown.back().text,
-              "Argument 2 is greater then the number of pictures in the listbox, the correct format is something "
-              "like 1-10");
+    EXPECT_EQ(
+        messages.shown.back().text,
+        "Argument 2 is greater then the number of pictures in the listbox, the correct format is something "
+        "like 1-10");
 
     w.cmdUnMarkAll_Click();
     EXPECT_EQ(Marks(), QString(CheckList::MaxEntries, '0'));

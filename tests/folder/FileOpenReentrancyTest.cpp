@@ -8,31 +8,55 @@
 #include <QPushButton>
 #include <functional>
 
+// The two yields of a load: the scroller's change handling right after an entry was added, and
+// the yield before the next candidate.
+enum class Yield { Scroller, NextCandidate };
+void PrintTo(Yield yield, std::ostream* os) { *os << (yield == Yield::Scroller ? "Scroller" : "NextCandidate"); }
+
 // Events that arrive while a load yields run nested inside it. These tests queue such an event
-// when the list reaches a given length; the load's next yield runs it.
+// when the list reaches a given length, to run at the chosen yield.
 class FileOpenReentrancyTest : public LoadedListFixture {
 protected:
-    void WhenListReaches(int entries, std::function<void()> action) {
+    void WhenListReaches(int entries, std::function<void()> action, Yield yield = Yield::Scroller) {
         CheckList* list = Window().lstDIBList;
-        QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list,
-                         [list, entries, action, done = false]() mutable {
-                             if (done || list->ListCount() != entries) return;
-                             done = true;
-                             QMetaObject::invokeMethod(list, action, Qt::QueuedConnection);
-                         });
+        QObject::connect(
+            list->model(), &QAbstractItemModel::rowsInserted, list,
+            [list, entries, action, yield, done = false]() mutable {
+                if (done || list->ListCount() != entries) return;
+                done = true;
+                if (yield == Yield::Scroller) {
+                    QMetaObject::invokeMethod(list, action, Qt::QueuedConnection);
+                } else {
+                    // Queued from the scroller's yield, it runs at the following one.
+                    QMetaObject::invokeMethod(
+                        list,
+                        [list, action] { QMetaObject::invokeMethod(list, action, Qt::QueuedConnection); },
+                        Qt::QueuedConnection);
+                }
+            });
     }
     QStringList Entries() {
         QStringList texts;
-        for (int i = 0; i < Window().lstDIBList->ListCount(); ++i) texts << Window().lstDIBList->item(i)->text();
+        for (int i = 0; i < Window().lstDIBList->ListCount(); ++i)
+            texts << Window().lstDIBList->item(i)->text();
         return texts;
     }
 };
 
-TEST_F(FileOpenReentrancyTest, AFolderChangeTakesTheListOverAndTheLoadLeaves) {
+class FileOpenSupersedeTest : public FileOpenReentrancyTest, public ::testing::WithParamInterface<Yield> {};
+
+INSTANTIATE_TEST_SUITE_P(AtEitherYield, FileOpenSupersedeTest,
+                         ::testing::Values(Yield::Scroller, Yield::NextCandidate), [](const auto& info) {
+                             return std::string(info.param == Yield::Scroller ? "Scroller" : "NextCandidate");
+                         });
+
+TEST_P(FileOpenSupersedeTest, AFolderChangeTakesTheListOverAndTheLoadLeaves) {
     ShowPictures(6);
     const QString other = MakeFolder("other");
-    for (int i = 0; i < 3; ++i) AddPicture(other, PictureName(i), 32, 24, uint32_t(20 + i));
-    WhenListReaches(2, [&] { Window().Dirlist->SetPath(other); });
+    for (int i = 0; i < 3; ++i)
+        AddPicture(other, PictureName(i), 32, 24, uint32_t(20 + i));
+    WhenListReaches(
+        2, [&] { Window().Dirlist->SetPath(other); }, GetParam());
 
     Window().cmdFileOpen_Click();
 
@@ -56,14 +80,16 @@ TEST_F(FileOpenReentrancyTest, AFolderChangeTakesTheListOverAndTheLoadLeaves) {
     EXPECT_TRUE(Window().ListLoaded);
 }
 
-TEST_F(FileOpenReentrancyTest, ASecondLoadSupersedesTheFirst) {
+TEST_P(FileOpenSupersedeTest, ASecondLoadSupersedesTheFirst) {
     ShowPictures(6);
-    WhenListReaches(3, [&] { Window().cmdFileOpen_Click(); });
+    WhenListReaches(
+        3, [&] { Window().cmdFileOpen_Click(); }, GetParam());
 
     Window().cmdFileOpen_Click();
 
     QStringList expected;
-    for (int i = 0; i < 6; ++i) expected << PicturePath(i);
+    for (int i = 0; i < 6; ++i)
+        expected << PicturePath(i);
     EXPECT_EQ(Entries(), expected);
     EXPECT_EQ(Marks(), "111111");
     EXPECT_EQ(Window().PictureCount, 6);
@@ -125,10 +151,12 @@ TEST_F(FileOpenReentrancyTest, KeysInTheListDuringTheLoadStayInsideIt) {
 TEST_F(FileOpenReentrancyTest, ALoadDuringAFolderChangeIsRefused) {
     ShowPictures(5);
     const QString other = MakeFolder("other");
-    for (int i = 0; i < 4; ++i) AddPicture(other, PictureName(i), 32, 24, uint32_t(30 + i));
+    for (int i = 0; i < 4; ++i)
+        AddPicture(other, PictureName(i), 32, 24, uint32_t(30 + i));
     // Away from 0, so the census's reset of the scroller runs the change handling, which yields.
     Window().HScroll1->SetValue(3);
-    QMetaObject::invokeMethod(Window().cmdFileOpen, [&] { Window().cmdFileOpen_Click(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        Window().cmdFileOpen, [&] { Window().cmdFileOpen_Click(); }, Qt::QueuedConnection);
 
     ShowFolder(other);
 

@@ -5,12 +5,12 @@
 #include "window/PreviewScrollBar.h"
 
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QKeySequence>
 #include <QTest>
 
 namespace {
@@ -68,7 +68,8 @@ TEST_F(ListMarkingTest, MovingKeysMoveTheFocusAndTheScrollerButNoMark) {
         int from, to;
     };
     SetMarks("10110010");
-    const Case cases[] = {{Qt::Key_Down, 4, 5}, {Qt::Key_Up, 4, 3}, {Qt::Key_Home, 4, 0}, {Qt::Key_End, 2, 7}};
+    const Case cases[] = {
+        {Qt::Key_Down, 4, 5}, {Qt::Key_Up, 4, 3}, {Qt::Key_Home, 4, 0}, {Qt::Key_End, 2, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         FocusEntry(c.from);
@@ -80,7 +81,9 @@ TEST_F(ListMarkingTest, MovingKeysMoveTheFocusAndTheScrollerButNoMark) {
         EXPECT_EQ(Scroller(), c.to);
         EXPECT_TRUE(PreviewShows(PicturePath(c.to)));
         const bool marked = QString("10110010")[c.to] == '1';
-        EXPECT_EQ(Label(), QString("Press Space to %1 this picture (%2)").arg(marked ? "UNMARK" : "MARK").arg(c.to + 1));
+        EXPECT_EQ(
+            Label(),
+            QString("Press Space to %1 this picture (%2)").arg(marked ? "UNMARK" : "MARK").arg(c.to + 1));
         EXPECT_EQ(LabelColour(), marked ? Black : Red);
     }
     EXPECT_TRUE(messages.shown.empty());

@@ -8,11 +8,14 @@
 
 #include <QLabel>
 
-QString LoadedListFixture::PictureName(int i) { return QStringLiteral("p%1.jpg").arg(i + 1, 3, 10, QChar('0')); }
+QString LoadedListFixture::PictureName(int i) {
+    return QStringLiteral("p%1.jpg").arg(i + 1, 3, 10, QChar('0'));
+}
 
 QString LoadedListFixture::ShowPictures(int count) {
     folder_ = MakeFolder(QStringLiteral("pictures"));
-    for (int i = 0; i < count; ++i) AddPicture(folder_, PictureName(i), 32, 24, static_cast<uint32_t>(i + 1));
+    for (int i = 0; i < count; ++i)
+        AddPicture(folder_, PictureName(i), 32, 24, static_cast<uint32_t>(i + 1));
     Start();
     ShowFolder(folder_);
     return folder_;
@@ -31,12 +34,14 @@ void LoadedListFixture::ShowFolder(const QString& folder) {
 
 QString LoadedListFixture::Marks() {
     QString marks;
-    for (int i = 0; i < Window().lstDIBList->ListCount(); ++i) marks += Window().lstDIBList->Selected(i) ? '1' : '0';
+    for (int i = 0; i < Window().lstDIBList->ListCount(); ++i)
+        marks += Window().lstDIBList->Selected(i) ? '1' : '0';
     return marks;
 }
 
 void LoadedListFixture::SetMarks(const QString& pattern) {
-    for (int i = 0; i < pattern.size(); ++i) Window().lstDIBList->SetSelected(i, pattern[i] == '1');
+    for (int i = 0; i < pattern.size(); ++i)
+        Window().lstDIBList->SetSelected(i, pattern[i] == '1');
 }
 
 bool LoadedListFixture::PreviewShows(const QString& path) {
@@ -44,10 +49,18 @@ bool LoadedListFixture::PreviewShows(const QString& path) {
     return !shown.isNull() && shown == Window().LoadPreviewPicture(path);
 }
 
-QString LoadedListFixture::Label() { return Window().lblPreview->text(); }
-QColor LoadedListFixture::LabelColour() { return TextColour(Window().lblPreview); }
-int LoadedListFixture::Focus() { return Window().lstDIBList->ListIndex(); }
-int LoadedListFixture::Scroller() { return Window().HScroll1->Value(); }
+QString LoadedListFixture::Label() {
+    return Window().lblPreview->text();
+}
+QColor LoadedListFixture::LabelColour() {
+    return TextColour(Window().lblPreview);
+}
+int LoadedListFixture::Focus() {
+    return Window().lstDIBList->ListIndex();
+}
+int LoadedListFixture::Scroller() {
+    return Window().HScroll1->Value();
+}
 
 void LoadedListFixture::ExpectListSettled() {
     fMain& w = Window();

@@ -37,8 +37,12 @@ private:
 };
 
 // Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QColor& colour, std::ostream* os) { *os << colour.name().toStdString(); }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QColor& colour, std::ostream* os) {
+    *os << colour.name().toStdString();
+}
 
 inline const QColor Black(0, 0, 0);
 inline const QColor Red(255, 0, 0);

@@ -5,8 +5,8 @@
 #include "window/PreviewScrollBar.h"
 
 #include <QFile>
-#include <QLabel>
 #include <QKeySequence>
+#include <QLabel>
 #include <QTest>
 
 class PreviewScrollerTest : public LoadedListFixture {};
@@ -109,7 +109,7 @@ TEST_F(PreviewScrollerTest, KeysMoveTheScrollerAndEverythingFollows) {
         int to;
     };
     // Back with Left, Up and Page Up, on with Right, Down and Page Down (the page is one picture).
-    const Case cases[] = {{Qt::Key_Right, 3}, {Qt::Key_Down, 3},    {Qt::Key_PageDown, 3}, {Qt::Key_Left, 1},
+    const Case cases[] = {{Qt::Key_Right, 3}, {Qt::Key_Down, 3},   {Qt::Key_PageDown, 3}, {Qt::Key_Left, 1},
                           {Qt::Key_Up, 1},    {Qt::Key_PageUp, 1}, {Qt::Key_Home, 0},     {Qt::Key_End, 4}};
     LoadPictures(5);
     Window().HScroll1->setFocus();
@@ -155,7 +155,8 @@ TEST_F(PreviewScrollerTest, NestedMovesEndDescribingTheLatestValue) {
     LoadPictures(8);
     PreviewScrollBar* scroller = Window().HScroll1;
     // Arrives while the change to 3 yields, and runs nested inside it.
-    QMetaObject::invokeMethod(scroller, [scroller] { scroller->SetValue(6); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        scroller, [scroller] { scroller->SetValue(6); }, Qt::QueuedConnection);
 
     scroller->SetValue(3);
 
@@ -189,4 +190,23 @@ TEST_F(PreviewScrollerTest, AssigningTheSameValueReloadsNothing) {
 
     EXPECT_FALSE(Window().imgPreview->HasPicture());
     EXPECT_EQ(Label(), "unchanged");
+}
+
+TEST_F(PreviewScrollerTest, EachStepDecodesAtAReducedScaleThatStillCoversThePreview) {
+    const QString folder = MakeFolder("large");
+    AddPicture(folder, "a.jpg", 2400, 1800, 1);
+    AddPicture(folder, "b.jpg", 2400, 1800, 2);
+    Start();
+    ShowFolder(folder);
+    Window().cmdFileOpen_Click();
+
+    Window().HScroll1->SetValue(1);
+
+    const QSize view = Window().imgPreview->size();
+    const QSize shown = Window().imgPreview->Picture().size();
+    EXPECT_TRUE(PreviewShows(folder + "/b.jpg"));
+    EXPECT_GE(shown.width(), view.width());
+    EXPECT_GE(shown.height(), view.height());
+    // 1/4 of 2400 x 1800 still covers the 564 x 423 preview; 1/8 would not.
+    EXPECT_EQ(shown, QSize(600, 450));
 }

@@ -25,7 +25,8 @@ protected:
     }
     static QString Pattern(int count, int first, int last, QChar inside, QChar outside) {
         QString marks;
-        for (int i = 1; i <= count; ++i) marks += (i >= first && i <= last) ? inside : outside;
+        for (int i = 1; i <= count; ++i)
+            marks += (i >= first && i <= last) ? inside : outside;
         return marks;
     }
 };
@@ -99,12 +100,9 @@ TEST_F(RangeMarkingTest, AnAcceptedRangeMarksOrUnmarksBothEndsIncluded) {
         int first, last; // picture numbers whose mark the answer sets
     };
     const Case cases[] = {
-        {"3-3", MsgAnswer::No, true, 3, 3},
-        {"1-40", MsgAnswer::Yes, false, 1, 40},
-        {"1-40", MsgAnswer::No, true, 1, 40},
-        {"10 - 20", MsgAnswer::No, true, 10, 20},
-        {"  10-20  ", MsgAnswer::Yes, false, 10, 20},
-        {"1.5-3", MsgAnswer::No, true, 2, 3},
+        {"3-3", MsgAnswer::No, true, 3, 3},           {"1-40", MsgAnswer::Yes, false, 1, 40},
+        {"1-40", MsgAnswer::No, true, 1, 40},         {"10 - 20", MsgAnswer::No, true, 10, 20},
+        {"  10-20  ", MsgAnswer::Yes, false, 10, 20}, {"1.5-3", MsgAnswer::No, true, 2, 3},
         {"2.5-3.5", MsgAnswer::No, true, 2, 4}, // an exact half goes to the even neighbour
         {"40-40", MsgAnswer::Yes, false, 40, 40},
     };
