@@ -16,8 +16,14 @@
 namespace {
 
 // One thread uses the decoder, so one handle serves every decode.
-tjhandle Decompressor() {
+TjHandleUPtr& DecompressorHandle() {
     static TjHandleUPtr handle(tjInitDecompress());
+    return handle;
+}
+
+tjhandle Decompressor() {
+    TjHandleUPtr& handle = DecompressorHandle();
+    if (!handle) handle.reset(tjInitDecompress());
     if (!handle) Raise(ErrNo::OutOfMemory);
     return handle.get();
 }
@@ -39,9 +45,13 @@ bool IsHarmlessWarning(const char* message) {
 
 // Turns a failed TurboJPEG call into error 481 unless all it met were harmless warnings. The error
 // code alone cannot tell: after a warning even a fatal error is reported as one.
+// A handle that met a warning keeps failing every later call (libjpeg-turbo 2.1 never clears its
+// warning flag), so after any failure the next call gets a fresh one.
 void CheckDecoderResult(int result) {
     if (result == 0) return;
-    if (!IsHarmlessWarning(tjGetErrorStr2(Decompressor()))) Raise(ErrNo::NotAPicture);
+    const bool harmless = IsHarmlessWarning(tjGetErrorStr2(Decompressor()));
+    DecompressorHandle().reset();
+    if (!harmless) Raise(ErrNo::NotAPicture);
 }
 
 // A JPEG cut short (a card pulled out mid-write, a copy that stopped) has no end-of-image marker after

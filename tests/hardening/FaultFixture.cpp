@@ -51,6 +51,8 @@ void FaultFixture::ExpectUsable() {
 
 int64_t FaultFixture::FramesIn(const QString& movie) {
     ProbedMovie probed;
-    if (!ProbeMovie(movie, probed).isEmpty() || probed.streamCount != 1) return -1;
+    const QString error = ProbeMovie(movie, probed);
+    if (!error.isEmpty()) ADD_FAILURE() << movie.toStdString() << ": " << error.toStdString();
+    if (!error.isEmpty() || probed.streamCount != 1) return -1;
     return probed.video.readFrames;
 }

@@ -121,11 +121,15 @@ TEST_F(MovieFaultTest, EscAtEveryYieldCancelsCleanlyAndTheNextMovieRunsToItsEnd)
         });
         MakeMovie(output);
         ticker.Stop();
+        for (const QString& t : messages.Texts()) ADD_FAILURE() << "message: " << t.toStdString();
+        messages.shown.clear();
+        if (yield == 1) ADD_FAILURE() << "status: " << w.lblStatus->text().toStdString();
         ExpectUsable();
         ++movies;
         if (shell.opened.isEmpty()) {
             // Cancelled: whatever was written is a movie a reader can open.
             EXPECT_GE(FramesIn(output), 0) << "Esc at yield " << yield;
+            QFile::copy(output, QStringLiteral("/tmp/cancel%1.avi").arg(yield));
         } else {
             // The movie was done before this yield came: it is complete.
             EXPECT_EQ(FramesIn(output), 4);

@@ -156,6 +156,32 @@ TEST_F(PictureCodecTest, DamageHiddenBehindAHarmlessWarningStillCounts) {
     EXPECT_EQ(SavingError(Path("stray-cut.jpg")), ErrNo::NotAPicture);
 }
 
+TEST_F(PictureCodecTest, NoPictureSpoilsTheDecodesAfterIt) {
+    // The decoder is shared by every decode of the run: a damaged picture (or a harmless warning)
+    // must neither fail the good pictures after it nor excuse the damaged ones.
+    WriteTestJpeg(Path("good.jpg"), 64, 48, 1);
+    WriteTruncatedJpeg(Path("cut.jpg"), 64, 48);
+    QByteArray corrupt = MakeTestJpeg(320, 240, 4);
+    const qsizetype scan = corrupt.indexOf(QByteArray("\xFF\xDA", 2));
+    for (qsizetype i = scan + 40; i < scan + 240; ++i)
+        corrupt[i] = static_cast<char>((i * 37) & 0x7F);
+    WriteBytes(Path("corrupt.jpg"), corrupt);
+    QByteArray stray = MakeTestJpeg(64, 48, 3);
+    stray.insert(stray.indexOf(QByteArray("\xFF\xDB", 2)), QByteArray("\x01\x02\x03", 3));
+    WriteBytes(Path("stray.jpg"), stray);
+    WriteBytes(Path("text.jpg"), "not a picture");
+    const QByteArray small = MakeTestJpeg(32, 24, 2);
+    WriteBytes(Path("half.jpg"), small.left(small.size() / 2)); // cut off early in its scan
+
+    for (const char* before : {"cut.jpg", "corrupt.jpg", "stray.jpg", "text.jpg", "half.jpg"}) {
+        (void)ViewError(Path(before));
+        (void)SavingError(Path(before));
+        EXPECT_EQ(ViewError(Path("good.jpg")), 0) << "after " << before;
+        EXPECT_EQ(SavingError(Path("good.jpg")), 0) << "after " << before;
+        EXPECT_EQ(ViewError(Path("corrupt.jpg")), ErrNo::NotAPicture) << "after " << before;
+    }
+}
+
 TEST_F(PictureCodecTest, CorruptScanDataCounts) {
     QByteArray jpeg = MakeTestJpeg(320, 240, 4);
     const qsizetype scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
