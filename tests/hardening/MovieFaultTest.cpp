@@ -50,8 +50,9 @@ TEST_F(MovieFaultTest, DiskFillingUpMidMovieStopsWithTheMessageAndKeepsWhatFits)
     ExpectUsable();
     EXPECT_EQ(PictureBytes(), before);
     // What is left on the full volume is closed; whatever of it the reader accepts, it reads.
+    // What is left on the full volume ends with its last whole frame and reads cleanly.
     if (QFile::exists(output) && QFileInfo(output).size() > 0) {
-        EXPECT_NE(FramesIn(output), 0);
+        EXPECT_GT(FramesIn(output), 0);
     }
 
     QFile::remove(output);
@@ -121,15 +122,12 @@ TEST_F(MovieFaultTest, EscAtEveryYieldCancelsCleanlyAndTheNextMovieRunsToItsEnd)
         });
         MakeMovie(output);
         ticker.Stop();
-        for (const QString& t : messages.Texts()) ADD_FAILURE() << "message: " << t.toStdString();
-        messages.shown.clear();
-        if (yield == 1) ADD_FAILURE() << "status: " << w.lblStatus->text().toStdString();
+        EXPECT_TRUE(messages.shown.empty()) << "Esc at yield " << yield;
         ExpectUsable();
         ++movies;
         if (shell.opened.isEmpty()) {
             // Cancelled: whatever was written is a movie a reader can open.
             EXPECT_GE(FramesIn(output), 0) << "Esc at yield " << yield;
-            QFile::copy(output, QStringLiteral("/tmp/cancel%1.avi").arg(yield));
         } else {
             // The movie was done before this yield came: it is complete.
             EXPECT_EQ(FramesIn(output), 4);
