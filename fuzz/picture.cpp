@@ -4,6 +4,9 @@
 #include "platform/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
+#include <QFile>
+#include <cstdlib>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = WriteScratchFile(data, size, ".jpg");
     try {
@@ -15,6 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         LoadPictureForSaving(path, surface);
     } catch (const RuntimeError&) {
+    }
+    // Whatever came before, a good picture still decodes (the decoder is shared by the whole run).
+    static const QString good = [] {
+        const QString p = WriteScratchFile(nullptr, 0, ".good.jpg");
+        QFile::remove(p);
+        QFile::copy(QStringLiteral(FLICKBROOK_SAMPLE_JPEG), p);
+        return p;
+    }();
+    try {
+        if (LoadPictureForView(good, QSize(64, 48)).isNull()) std::abort();
+    } catch (const RuntimeError&) {
+        std::abort();
     }
     return 0;
 }
