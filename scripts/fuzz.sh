@@ -15,6 +15,7 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 mkdir -p build-fuzz/findings
 status=0
 for exe in build-fuzz/fuzz/fuzz_*; do
+  [ -f "$exe" ] && [ -x "$exe" ] || continue
   name=${exe##*/fuzz_}
   work=$(mktemp -d)
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"

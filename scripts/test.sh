@@ -8,14 +8,22 @@ scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
 echo "== normal build"
 scripts/build.sh build
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" | tee -a "$log"
 
 echo "== sanitizer build"
 scripts/build.sh build-asan -DFLICKBROOK_SANITIZE=ON -DFLICKBROOK_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee -a "$log"
 
 echo "== fuzzing"
 scripts/fuzz.sh "${FUZZ_SECONDS:-8}"
+
+# One closing line for both test runs (ctest's own lines stand above).
+total=$(grep -oE 'out of [0-9]+' "$log" | awk '{s += $3} END {print s + 0}')
+failed=$(grep -oE '[0-9]+ tests failed' "$log" | awk '{s += $1} END {print s + 0}')
+echo "Tests: $((total - failed)) passed, $failed failed"

@@ -22,16 +22,22 @@ struct Rgb {
     double r, g, b;
 };
 
-Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
-uint8_t ToByte(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); }
+uint8_t ToByte(double v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 255.0)));
+}
 
 double SmoothStep(double edge0, double edge1, double x) {
     const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
     return t * t * (3 - 2 * t);
 }
 
-double HorizonAt(double x) { return 360 + 18 * std::sin(x / 71.0) + 11 * std::sin(x / 23.0 + 1.3) + 6 * std::sin(x / 9.0); }
+double HorizonAt(double x) {
+    return 360 + 18 * std::sin(x / 71.0) + 11 * std::sin(x / 23.0 + 1.3) + 6 * std::sin(x / 9.0);
+}
 
 struct Cloud {
     double x, y, size, speed;
@@ -62,7 +68,8 @@ std::vector<uint8_t> RenderFrame(int frame) {
     const Rgb ground = Mix({22, 38, 22}, {58, 104, 46}, day);
     const double sunX = 30 + t * (Width - 60);
     const double sunY = 372 - day * 300;
-    const std::vector<Cloud> clouds = {{60, 90, 38, 260}, {330, 150, 30, 190}, {520, 70, 44, 320}, {200, 220, 24, 150}};
+    const std::vector<Cloud> clouds = {
+        {60, 90, 38, 260}, {330, 150, 30, 190}, {520, 70, 44, 320}, {200, 220, 24, 150}};
 
     std::vector<uint8_t> pixels(static_cast<size_t>(Width) * Height * 3);
     for (int y = 0; y < Height; ++y) {
@@ -72,8 +79,8 @@ std::vector<uint8_t> RenderFrame(int frame) {
             if (y < horizon) {
                 c = Mix(skyTop, skyLow, std::pow(std::min(1.0, y / 380.0), 1.6));
                 const double d = std::hypot(x - sunX, y - sunY);
-                c = Mix(c, sunColour, 0.55 * std::exp(-d / 60.0));     // glow
-                c = Mix(c, sunColour, 1 - SmoothStep(17, 19.5, d));    // disc
+                c = Mix(c, sunColour, 0.55 * std::exp(-d / 60.0));  // glow
+                c = Mix(c, sunColour, 1 - SmoothStep(17, 19.5, d)); // disc
                 const Rgb cloud = Mix({150, 120, 120}, {250, 250, 252}, day);
                 c = Mix(c, cloud, 0.9 * CloudCover(clouds, t, x, y));
             } else {
@@ -111,8 +118,8 @@ int main(int argc, char** argv) {
         const std::vector<uint8_t> pixels = RenderFrame(frame);
         unsigned char* jpeg = nullptr;
         unsigned long size = 0;
-        if (tjCompress2(compressor.get(), pixels.data(), Width, 0, Height, TJPF_RGB, &jpeg, &size, TJSAMP_420, Quality,
-                        0) != 0) {
+        if (tjCompress2(compressor.get(), pixels.data(), Width, 0, Height, TJPF_RGB, &jpeg, &size, TJSAMP_420,
+                        Quality, 0) != 0) {
             std::fprintf(stderr, "make_samples: %s\n", tjGetErrorStr2(compressor.get()));
             return 1;
         }

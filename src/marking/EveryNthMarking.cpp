@@ -1,3 +1,21 @@
 #include "window/fMain.h"
 
-void fMain::cmdMarkEveryNth_Click() {}
+#include "platform/NumberReading.h"
+#include "window/CheckList.h"
+
+#include <QComboBox>
+
+void fMain::cmdMarkEveryNth_Click() {
+    const double x = Val(cmbEveryNth->currentText());
+    if (x > 0 && x < 100 && RoundHalfEven(x) != 0) {
+        EveryNth = ToInt16(x);
+    } else {
+        MsgBox(QStringLiteral("There is not a valid value for every Nth Frame, defaulting to 1"));
+        EveryNth = 1;
+        cmbEveryNth->setCurrentIndex(0);
+    }
+    // Entries 0, N, 2N, ... end up marked and all others unmarked, whatever they were before.
+    const int count = lstDIBList->ListCount();
+    for (FrameIndex = 0; FrameIndex < count; ++FrameIndex)
+        lstDIBList->SetSelected(FrameIndex, FrameIndex % EveryNth == 0);
+}

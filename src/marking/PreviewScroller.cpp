@@ -1,5 +1,43 @@
 #include "window/fMain.h"
 
-void fMain::HScroll1_Change() {}
-void fMain::HScroll1_Scroll() {}
-void fMain::HScroll1_KeyUp(int, int) {}
+#include "marking/PreviewLabel.h"
+#include "window/CheckList.h"
+#include "window/KeyCodes.h"
+#include "window/PreviewImage.h"
+#include "window/PreviewScrollBar.h"
+
+#include <QLabel>
+
+// Every step reads the scroller's value afresh: the yield lets further moves of the scroller run
+// nested, and the focus and the label must end up describing the latest value.
+void fMain::HScroll1_Change() {
+    const auto rule = ErrorRule::GoOnSilently;
+    if (!Busy) {
+        Guard(rule, [this] {
+            const int v = HScroll1->Value();
+            if (v < 0 || v >= PictureSlots) Raise(ErrNo::SubscriptOutOfRange);
+            imgPreview->SetPicture(LoadPreviewPicture(PictureFiles[v]));
+        });
+    }
+    DoEvents();
+    // Before the list is loaded there is no entry to focus; the failure is passed over.
+    Guard(rule, [this] { lstDIBList->SetListIndex(HScroll1->Value()); });
+    if (ListLoaded && !Busy) {
+        Guard(rule, [this] {
+            const int v = HScroll1->Value();
+            ShowMarkInLabel(lblPreview, lstDIBList->Selected(v), v + 1);
+        });
+    }
+}
+
+void fMain::HScroll1_Scroll() {
+    HScroll1_Change();
+}
+
+void fMain::HScroll1_KeyUp(int keyCode, int) {
+    if (keyCode != KeyCode::Space || lstDIBList->ListCount() == 0) return;
+    const int v = HScroll1->Value();
+    const bool marked = !lstDIBList->Selected(v);
+    lstDIBList->SetSelected(v, marked);
+    ShowMarkInLabel(lblPreview, marked);
+}

@@ -18,8 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <chrono>
-#include <cstdio>
 
 namespace {
 // Marks a movie as running for exactly as long as the command's body runs, however it leaves.
@@ -157,6 +155,8 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
         if (CancelRequested) {
             CancelRequested = false;
             run.workingOn.clear();
+            // The position finished after the Esc may have named itself in the caption again.
+            setWindowTitle(CaptionBase);
             ShutDown();
             return MovieEnd::Cancelled;
         }

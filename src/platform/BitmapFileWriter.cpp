@@ -21,10 +21,12 @@ class HeaderWriter {
 public:
     explicit HeaderWriter(uint8_t* out) : out_(out) {}
     void U16(uint16_t v) {
-        for (int i = 0; i < 2; ++i) *out_++ = static_cast<uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 2; ++i)
+            *out_++ = static_cast<uint8_t>(v >> (8 * i));
     }
     void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) *out_++ = static_cast<uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            *out_++ = static_cast<uint8_t>(v >> (8 * i));
     }
 
 private:
@@ -32,7 +34,7 @@ private:
 };
 
 std::array<uint8_t, FileHeaderSize + InfoHeaderSize> BitmapHeaders(const BitmapPicture& picture,
-                                                                    uint32_t pixelBytes) {
+                                                                   uint32_t pixelBytes) {
     std::array<uint8_t, FileHeaderSize + InfoHeaderSize> headers{};
     HeaderWriter w(headers.data());
     w.U16(0x4D42); // "BM"
@@ -43,9 +45,9 @@ std::array<uint8_t, FileHeaderSize + InfoHeaderSize> BitmapHeaders(const BitmapP
     w.U32(InfoHeaderSize);
     w.U32(static_cast<uint32_t>(picture.Width));
     w.U32(static_cast<uint32_t>(picture.Height)); // positive: bottom row first
-    w.U16(1);                                      // planes
-    w.U16(24);                                     // bits per pixel
-    w.U32(0);                                      // uncompressed
+    w.U16(1);                                     // planes
+    w.U16(24);                                    // bits per pixel
+    w.U32(0);                                     // uncompressed
     w.U32(pixelBytes);
     w.U32(PixelsPerMetre);
     w.U32(PixelsPerMetre);
@@ -54,7 +56,9 @@ std::array<uint8_t, FileHeaderSize + InfoHeaderSize> BitmapHeaders(const BitmapP
     return headers;
 }
 
-[[noreturn]] void RaiseWriteError(int err) { Raise(ErrorNumberFromErrno(err)); }
+[[noreturn]] void RaiseWriteError(int err) {
+    Raise(ErrorNumberFromErrno(err));
+}
 
 void WriteAll(int fd, iovec* parts, int count) {
     while (count > 0) {
@@ -77,7 +81,8 @@ void WriteAll(int fd, iovec* parts, int count) {
 } // namespace
 
 void SavePictureAsBitmap(const BitmapPicture& picture, const QString& path) {
-    const uint64_t pixelBytes64 = static_cast<uint64_t>(picture.RowStride()) * static_cast<uint64_t>(picture.Height);
+    const uint64_t pixelBytes64 =
+        static_cast<uint64_t>(picture.RowStride()) * static_cast<uint64_t>(picture.Height);
     if (picture.IsEmpty() || picture.Width < 0 || picture.Height < 0 || picture.Bits.size() < pixelBytes64)
         Raise(ErrNo::InvalidPropertyValue);
     if (pixelBytes64 > UINT32_MAX - FileHeaderSize - InfoHeaderSize) Raise(ErrNo::InvalidPropertyValue);

@@ -43,15 +43,18 @@ EntryKind KindOf(mode_t mode) {
 // up, following the link, so a link counts as what it points at and a broken one as nothing.
 EntryKind KindOf(DIR* dir, const dirent* entry) {
     switch (entry->d_type) {
-    case DT_REG: return EntryKind::File;
-    case DT_DIR: return EntryKind::Folder;
+    case DT_REG:
+        return EntryKind::File;
+    case DT_DIR:
+        return EntryKind::Folder;
     case DT_LNK:
     case DT_UNKNOWN: {
         struct stat st {};
         if (fstatat(dirfd(dir), entry->d_name, &st, 0) != 0) return EntryKind::Other;
         return KindOf(st.st_mode);
     }
-    default: return EntryKind::Other;
+    default:
+        return EntryKind::Other;
     }
 }
 
@@ -59,7 +62,9 @@ bool Wanted(EntryKind kind, int attributes) {
     return kind == EntryKind::File || (kind == EntryKind::Folder && (attributes & DirAttr::Directory));
 }
 
-bool IsHidden(const QString& name) { return name.startsWith(u'.'); }
+bool IsHidden(const QString& name) {
+    return name.startsWith(u'.');
+}
 
 std::vector<QString> ListFolder(const QString& folder, int attributes) {
     DirUPtr dir(opendir(QFile::encodeName(folder).constData()));

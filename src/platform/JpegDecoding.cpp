@@ -16,8 +16,14 @@
 namespace {
 
 // One thread uses the decoder, so one handle serves every decode.
-tjhandle Decompressor() {
+TjHandleUPtr& DecompressorHandle() {
     static TjHandleUPtr handle(tjInitDecompress());
+    return handle;
+}
+
+tjhandle Decompressor() {
+    TjHandleUPtr& handle = DecompressorHandle();
+    if (!handle) handle.reset(tjInitDecompress());
     if (!handle) Raise(ErrNo::OutOfMemory);
     return handle.get();
 }
@@ -26,11 +32,11 @@ tjhandle Decompressor() {
 // truncation is checked separately (HasEndAfterScan).
 bool IsHarmlessWarning(const char* message) {
     static const char* const harmless[] = {
-        "extraneous bytes before marker",      // stray bytes between segments
-        "unknown JFIF revision number",        //
-        "Unknown Adobe color transform code",  //
-        "Invalid SOS parameters for sequential JPEG",
-        "bad ICC marker",
+        "extraneous bytes before marker",             // stray bytes between segments
+        "unknown JFIF revision number",               // a newer JFIF header
+        "Unknown Adobe color transform code",         // the decoder assumes the usual one
+        "Invalid SOS parameters for sequential JPEG", // ignored for baseline data
+        "bad ICC marker",                             // only the colour profile is lost
     };
     for (const char* text : harmless)
         if (std::strstr(message, text)) return true;
@@ -39,9 +45,13 @@ bool IsHarmlessWarning(const char* message) {
 
 // Turns a failed TurboJPEG call into error 481 unless all it met were harmless warnings. The error
 // code alone cannot tell: after a warning even a fatal error is reported as one.
+// A handle that met a warning keeps failing every later call (libjpeg-turbo 2.1 never clears its
+// warning flag), so after any failure the next call gets a fresh one.
 void CheckDecoderResult(int result) {
     if (result == 0) return;
-    if (!IsHarmlessWarning(tjGetErrorStr2(Decompressor()))) Raise(ErrNo::NotAPicture);
+    const bool harmless = IsHarmlessWarning(tjGetErrorStr2(Decompressor()));
+    DecompressorHandle().reset();
+    if (!harmless) Raise(ErrNo::NotAPicture);
 }
 
 // A JPEG cut short (a card pulled out mid-write, a copy that stopped) has no end-of-image marker after
@@ -53,11 +63,14 @@ bool HasEndAfterScan(const std::vector<uint8_t>& data) {
     size_t pos = 2; // after SOI
     size_t scanStart = 0;
     while (scanStart == 0) {
-        while (pos < size && data[pos] != 0xFF) ++pos;
-        while (pos < size && data[pos] == 0xFF) ++pos;
+        while (pos < size && data[pos] != 0xFF)
+            ++pos;
+        while (pos < size && data[pos] == 0xFF)
+            ++pos;
         if (pos >= size) return false;
         const uint8_t marker = data[pos++];
-        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue; // no length field
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue; // no length field
         if (marker == 0xD9) return true;
         if (pos + 2 > size) return false;
         const size_t length = (size_t{data[pos]} << 8) | data[pos + 1];
@@ -70,27 +83,33 @@ bool HasEndAfterScan(const std::vector<uint8_t>& data) {
     return false;
 }
 
-uint8_t InkToLight(unsigned ink, unsigned black) { return static_cast<uint8_t>((ink * black + 127) / 255); }
+uint8_t InkToLight(unsigned ink, unsigned black) {
+    return static_cast<uint8_t>((ink * black + 127) / 255);
+}
 
 // CMYK JPEGs (Adobe-style, stored inverted) come out of the decoder as CMYK only; the program's
 // pictures are RGB, so each pixel is turned into the light its inks let through.
-void DecodeCmyk(const std::vector<uint8_t>& data, QSize size, uint8_t* pixels, int pitch, PixelLayout layout) {
+void DecodeCmyk(const std::vector<uint8_t>& data, QSize size, uint8_t* pixels, int pitch,
+                PixelLayout layout) {
     static std::vector<uint8_t> cmyk;
     const size_t cmykPitch = static_cast<size_t>(size.width()) * 4;
     try {
+        cmyk.clear();
         cmyk.resize(cmykPitch * size.height());
     } catch (const std::bad_alloc&) {
         Raise(ErrNo::OutOfMemory);
     }
     CheckDecoderResult(tjDecompress2(Decompressor(), data.data(), data.size(), cmyk.data(), size.width(),
-                                     static_cast<int>(cmykPitch), size.height(), TJPF_CMYK, TJFLAG_LIMITSCANS));
+                                     static_cast<int>(cmykPitch), size.height(), TJPF_CMYK,
+                                     TJFLAG_LIMITSCANS));
     const bool bgr = layout == PixelLayout::BgrBottomUp;
     for (int y = 0; y < size.height(); ++y) {
         const uint8_t* in = cmyk.data() + cmykPitch * y;
         const int row = bgr ? size.height() - 1 - y : y;
         uint8_t* out = pixels + static_cast<ptrdiff_t>(pitch) * row;
         for (int x = 0; x < size.width(); ++x, in += 4, out += 3) {
-            const uint8_t r = InkToLight(in[0], in[3]), g = InkToLight(in[1], in[3]), b = InkToLight(in[2], in[3]);
+            const uint8_t r = InkToLight(in[0], in[3]), g = InkToLight(in[1], in[3]),
+                          b = InkToLight(in[2], in[3]);
             out[0] = bgr ? b : r;
             out[1] = g;
             out[2] = bgr ? r : b;

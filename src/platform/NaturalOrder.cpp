@@ -2,19 +2,25 @@
 
 namespace {
 
-bool IsAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool IsAsciiDigit(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
 qsizetype DigitRunEnd(const QString& s, qsizetype from) {
-    while (from < s.size() && IsAsciiDigit(s[from])) ++from;
+    while (from < s.size() && IsAsciiDigit(s[from]))
+        ++from;
     return from;
 }
 
 qsizetype SkipLeadingZeros(const QString& s, qsizetype from, qsizetype end) {
-    while (from + 1 < end && s[from] == u'0') ++from;
+    while (from + 1 < end && s[from] == u'0')
+        ++from;
     return from;
 }
 
-int Sign(qsizetype v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+int Sign(qsizetype v) {
+    return v < 0 ? -1 : v > 0 ? 1 : 0;
+}
 
 } // namespace
 

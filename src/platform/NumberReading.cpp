@@ -21,13 +21,18 @@ double ParseCNumber(const std::string& text) {
 int DigitValue(QChar c, int radix) {
     const char16_t u = c.unicode();
     int value = -1;
-    if (u >= u'0' && u <= u'9') value = u - u'0';
-    else if (u >= u'a' && u <= u'f') value = u - u'a' + 10;
-    else if (u >= u'A' && u <= u'F') value = u - u'A' + 10;
+    if (u >= u'0' && u <= u'9')
+        value = u - u'0';
+    else if (u >= u'a' && u <= u'f')
+        value = u - u'a' + 10;
+    else if (u >= u'A' && u <= u'F')
+        value = u - u'A' + 10;
     return value < radix ? value : -1;
 }
 
-bool IsAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool IsAsciiDigit(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
 // "&H1F" or "&O17" standing alone (after trimming): the whole text must be the prefixed number.
 std::optional<double> PrefixedNumber(const QString& trimmed) {
@@ -50,7 +55,8 @@ std::optional<double> ReadNumeric(const QString& text, const QLocale& locale) {
     if (auto prefixed = PrefixedNumber(trimmed)) return prefixed;
     // Qt also reads "inf" and "nan"; a number the user typed has at least one digit.
     bool hasDigit = false;
-    for (QChar c : trimmed) hasDigit = hasDigit || c.isDigit();
+    for (QChar c : trimmed)
+        hasDigit = hasDigit || c.isDigit();
     if (!hasDigit) return std::nullopt;
     bool ok = false;
     double value = locale.toDouble(trimmed, &ok);
@@ -73,7 +79,8 @@ public:
 
 private:
     void SkipBlanks() {
-        while (pos_ < text_.size() && (text_[pos_] == u' ' || text_[pos_] == u'\t' || text_[pos_] == u'\n')) ++pos_;
+        while (pos_ < text_.size() && (text_[pos_] == u' ' || text_[pos_] == u'\t' || text_[pos_] == u'\n'))
+            ++pos_;
     }
     const QString& text_;
     qsizetype pos_ = 0;
@@ -81,7 +88,8 @@ private:
 
 double ReadPrefixedDigits(BlankSkippingCursor& cursor, int radix) {
     double value = 0;
-    for (int digit; (digit = DigitValue(cursor.Peek(), radix)) >= 0; cursor.Advance()) value = value * radix + digit;
+    for (int digit; (digit = DigitValue(cursor.Peek(), radix)) >= 0; cursor.Advance())
+        value = value * radix + digit;
     return value;
 }
 
@@ -101,16 +109,22 @@ void AppendSign(BlankSkippingCursor& cursor, std::string& number) {
 
 } // namespace
 
-bool IsNumeric(const QString& text, const QLocale& locale) { return ReadNumeric(text, locale).has_value(); }
+bool IsNumeric(const QString& text, const QLocale& locale) {
+    return ReadNumeric(text, locale).has_value();
+}
 
 double ToDouble(const QString& text, const QLocale& locale) {
     if (auto value = ReadNumeric(text, locale)) return *value;
     Raise(ErrNo::TypeMismatch);
 }
 
-bool IsNumeric(const QString& text) { return IsNumeric(text, QLocale::system()); }
+bool IsNumeric(const QString& text) {
+    return IsNumeric(text, QLocale::system());
+}
 
-double ToDouble(const QString& text) { return ToDouble(text, QLocale::system()); }
+double ToDouble(const QString& text) {
+    return ToDouble(text, QLocale::system());
+}
 
 double Val(const QString& text) {
     BlankSkippingCursor cursor(text);
@@ -163,6 +177,10 @@ template <typename Int> Int ToWhole(double value) {
 }
 } // namespace
 
-int32_t ToInt32(double value) { return ToWhole<int32_t>(value); }
+int32_t ToInt32(double value) {
+    return ToWhole<int32_t>(value);
+}
 
-int16_t ToInt16(double value) { return ToWhole<int16_t>(value); }
+int16_t ToInt16(double value) {
+    return ToWhole<int16_t>(value);
+}

@@ -30,7 +30,8 @@ QSize ViewDecodeSize(QSize picture, QSize view) {
     QSize best = picture;
     for (const QSize& size : DecodableSizes(picture)) {
         if (size.width() >= view.width() && size.height() >= view.height() &&
-            static_cast<int64_t>(size.width()) * size.height() < static_cast<int64_t>(best.width()) * best.height())
+            static_cast<int64_t>(size.width()) * size.height() <
+                static_cast<int64_t>(best.width()) * best.height())
             best = size;
     }
     return best;
@@ -44,7 +45,8 @@ QImage LoadPictureForView(const QString& path, QSize view) {
     const QSize size = ViewDecodeSize(QSize(header.Width, header.Height), view);
     QImage image(size, QImage::Format_RGB888);
     if (image.isNull()) Raise(ErrNo::OutOfMemory);
-    DecodeJpeg(data, header, size, image.bits(), static_cast<int>(image.bytesPerLine()), PixelLayout::RgbTopDown);
+    DecodeJpeg(data, header, size, image.bits(), static_cast<int>(image.bytesPerLine()),
+               PixelLayout::RgbTopDown);
     return image;
 }
 
@@ -64,7 +66,8 @@ void LoadPictureForSaving(const QString& path, BitmapPicture& into) {
     // The buffer may have held a picture of another width: the pad bytes get a fixed value.
     const size_t used = static_cast<size_t>(decoded.Width) * 3;
     if (used != stride)
-        for (int y = 0; y < decoded.Height; ++y) std::memset(spare.data() + stride * y + used, 0, stride - used);
+        for (int y = 0; y < decoded.Height; ++y)
+            std::memset(spare.data() + stride * y + used, 0, stride - used);
 
     into.Bits.swap(spare);
     into.Width = decoded.Width;

@@ -25,7 +25,7 @@ QSize ViewDecodeSize(QSize picture, QSize view);
 struct BitmapPicture {
     int Width = 0;
     int Height = 0;
-    std::vector<uint8_t> Bits;        // RowStride() * Height bytes
+    std::vector<uint8_t> Bits; // RowStride() * Height bytes
     int RowStride() const { return (Width * 3 + 3) & ~3; }
     bool IsEmpty() const { return Width == 0 || Height == 0; }
 };

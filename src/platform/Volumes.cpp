@@ -12,10 +12,10 @@ namespace {
 // File systems that hold no user files: kernel interfaces and memory-backed scratch space.
 bool IsPseudoFileSystem(const QByteArray& type) {
     static const QSet<QByteArray> pseudo = {
-        "proc",      "sysfs",   "devtmpfs",    "devpts",   "tmpfs",       "ramfs",    "cgroup",
-        "cgroup2",   "securityfs", "pstore",   "debugfs",  "tracefs",     "configfs", "fusectl",
-        "mqueue",    "hugetlbfs", "autofs",    "bpf",      "binfmt_misc", "efivarfs", "rpc_pipefs",
-        "nsfs",      "selinuxfs", "squashfs",  "overlay",  "nfsd",
+        "proc",    "sysfs",      "devtmpfs", "devpts",  "tmpfs",       "ramfs",    "cgroup",
+        "cgroup2", "securityfs", "pstore",   "debugfs", "tracefs",     "configfs", "fusectl",
+        "mqueue",  "hugetlbfs",  "autofs",   "bpf",     "binfmt_misc", "efivarfs", "rpc_pipefs",
+        "nsfs",    "selinuxfs",  "squashfs", "overlay", "nfsd",
     };
     return pseudo.contains(type);
 }
@@ -25,9 +25,12 @@ QByteArray Unescape(const QByteArray& field) {
     QByteArray out;
     out.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
-        const auto isOctal = [&](qsizetype at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+        const auto isOctal = [&](qsizetype at) {
+            return at < field.size() && field[at] >= '0' && field[at] <= '7';
+        };
         if (field[i] == '\\' && isOctal(i + 1) && isOctal(i + 2) && isOctal(i + 3)) {
-            out += static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
+            out += static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) |
+                                     (field[i + 3] - '0'));
             i += 3;
         } else {
             out += field[i];
@@ -36,7 +39,9 @@ QByteArray Unescape(const QByteArray& field) {
     return out;
 }
 
-QString WithSlash(const QString& path) { return path.endsWith(u'/') ? path : path + u'/'; }
+QString WithSlash(const QString& path) {
+    return path.endsWith(u'/') ? path : path + u'/';
+}
 
 // `path` is `folder` or inside it, compared by whole path components.
 bool IsWithin(const QString& path, const QString& folder) {

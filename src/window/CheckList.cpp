@@ -4,6 +4,7 @@
 #include "window/KeyCodes.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 CheckList::CheckList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -46,6 +47,14 @@ QString CheckList::Text() const {
 void CheckList::keyReleaseEvent(QKeyEvent* event) {
     QListWidget::keyReleaseEvent(event);
     if (!event->isAutoRepeat()) emit KeyReleased(KeyCodeOf(event->key()));
+}
+
+void CheckList::mousePressEvent(QMouseEvent* event) {
+    // Qt's item view leaves the focus where it was when the press lands on a check box; a click
+    // on an entry focuses it wherever it lands.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid()) setCurrentIndex(index);
+    QListWidget::mousePressEvent(event);
 }
 
 void CheckList::mouseReleaseEvent(QMouseEvent* event) {

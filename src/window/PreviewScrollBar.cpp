@@ -34,6 +34,25 @@ void PreviewScrollBar::SetMax(int max) {
     setMaximum(max);
 }
 
+void PreviewScrollBar::keyPressEvent(QKeyEvent* event) {
+    // Qt's scroll bar turns Left and Right around (its controls are inverted for the wheel): here
+    // Left and Up go back, Right and Down go on, like the page keys.
+    SliderAction action = SliderNoAction;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: action = SliderSingleStepSub; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: action = SliderSingleStepAdd; break;
+    case Qt::Key_PageUp: action = SliderPageStepSub; break;
+    case Qt::Key_PageDown: action = SliderPageStepAdd; break;
+    case Qt::Key_Home: action = SliderToMinimum; break;
+    case Qt::Key_End: action = SliderToMaximum; break;
+    default: QScrollBar::keyPressEvent(event); return;
+    }
+    triggerAction(action);
+    event->accept();
+}
+
 void PreviewScrollBar::keyReleaseEvent(QKeyEvent* event) {
     QScrollBar::keyReleaseEvent(event);
     if (!event->isAutoRepeat()) emit KeyReleased(KeyCodeOf(event->key()));

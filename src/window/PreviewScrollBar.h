@@ -25,6 +25,7 @@ signals:
     void KeyReleased(int keyCode);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "window/fMain.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/DirListing.h"
 #include "platform/NumberReading.h"
 #include "window/DriveList.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <cerrno>
 #include <unistd.h>
 
@@ -56,10 +56,6 @@ void fMain::SaveInifile() {
     QFileInfo existing(IniFilePath);
     if (existing.isFile() && !(existing.permissions() & QFileDevice::WriteOwner)) Raise(ErrNo::PermissionDenied);
     QDir().mkpath(existing.absolutePath());
-    // Written beside the old file and renamed over it, so a failed write never leaves half a file.
-    QSaveFile file(IniFilePath);
-    if (!file.open(QIODevice::WriteOnly)) Raise(ErrNo::PathFileAccess, file.errorString());
-    const QByteArray bytes = content.toUtf8();
-    if (file.write(bytes) != bytes.size()) Raise(ErrNo::PathFileAccess, file.errorString());
-    if (!file.commit()) Raise(ErrNo::PathFileAccess, file.errorString());
+    // Never half a file: the old settings stay until the new ones are wholly written.
+    WriteFileAtomically(IniFilePath, content.toUtf8());
 }

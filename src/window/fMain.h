@@ -94,6 +94,9 @@ public:
     // Bumped by every census and list load, so that a load running in a yield notices when a
     // newer folder change or load has taken the list over.
     uint32_t ListGeneration = 0;
+    // The ListGeneration of the innermost list load still running, 0 when none: a load may take
+    // over from a running load, never from a census or a movie that is under way.
+    uint32_t LoadingGeneration = 0;
 
     // ---- handlers ----
     void Form_Load();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "bitmap/BitmapFixtures.h"
-#include "bitmap/ScriptedMessageBox.h"
+#include "support/ScriptedServices.h"
 #include "bitmap/cDIB.h"
 
 #include <QLabel>
@@ -29,7 +29,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    ScriptedMessageBox messages;
+    ::ScriptedMessageBox messages;
     QLabel lblFouteHB{QStringLiteral("0")};
     cDIB dib{messages, lblFouteHB};
 };

@@ -53,7 +53,7 @@ TEST_F(cDIBTest, HostileHeadersRaiseWithoutTouchingTheHeldBitmap) {
             EXPECT_EQ(error.Number(), c.errorNumber);
         }
         EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
-        EXPECT_TRUE(messages.calls.empty());
+        EXPECT_TRUE(messages.shown.empty());
         EXPECT_EQ(dib.SizeImage(), 16);
         EXPECT_EQ(dib.SizeBitmapInfo(), 40);
         EXPECT_EQ(HeldBits(), std::vector<uint8_t>(good.begin() + 54, good.end()));

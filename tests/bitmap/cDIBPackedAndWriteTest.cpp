@@ -26,7 +26,7 @@ TEST_F(cDIBTest, Packed24BitBitmapIsTakenWithBuiltFileHeader) {
     // Another size, yet neither the remembered size nor the marker moves.
     EXPECT_EQ(dib.VorigeBitmapBreedte, 9);
     EXPECT_EQ(lblFouteHB.text(), QStringLiteral("0"));
-    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(cDIBTest, PackedBitmapRefusedButItsHeaderTaken) {
@@ -51,7 +51,7 @@ TEST_F(cDIBTest, PackedBitmapRefusedButItsHeaderTaken) {
                   std::vector<uint8_t>(good.begin() + 54, good.end()));
     }
     EXPECT_FALSE(dib.CreateFromPackedDIBPointer(nullptr));
-    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(cDIBTest, WriteReproducesTheBitmapPartOfTheSource) {
@@ -86,7 +86,7 @@ TEST_F(cDIBTest, WriteIgnoresFailures) {
     EXPECT_TRUE(dib.WriteToFile(unreachable));
     EXPECT_FALSE(QFileInfo::exists(unreachable));
     EXPECT_TRUE(dib.WriteToFile(dir.path()));
-    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(cDIBTest, FreshObjectWritesOnlyAnEmptyFileHeader) {

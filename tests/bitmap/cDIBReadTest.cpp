@@ -41,7 +41,7 @@ TEST_F(cDIBTest, Reads24BitFileWithoutColourTable) {
     const QString path = Write(QStringLiteral("frame.bmp"), bytes);
 
     ASSERT_TRUE(dib.CreateFromFile(path));
-    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(dib.FileType(), 0x4D42);
     EXPECT_EQ(dib.SizeFileHeader(), 78); // as stored, not the real length
     EXPECT_EQ(dib.BitOffset(), 54);
@@ -107,13 +107,13 @@ TEST_F(cDIBTest, MissingFileOrFolderIsReportedAsNotExisting) {
     for (const QString& path : {dir.filePath(QStringLiteral("nothing.bmp")), dir.path(), QString(),
                                 dir.filePath(QStringLiteral("a.bmp")) + QChar(0) + QStringLiteral("x")}) {
         SCOPED_TRACE(path.toStdString());
-        messages.calls.clear();
+        messages.shown.clear();
         EXPECT_FALSE(dib.CreateFromFile(path));
-        ASSERT_EQ(messages.calls.size(), 1u);
-        EXPECT_EQ(messages.calls[0].text, QStringLiteral("File does not exist:\r\n") + path);
-        EXPECT_EQ(messages.calls[0].icon, MsgIcon::Critical);
-        EXPECT_EQ(messages.calls[0].buttons, MsgButtons::Ok);
-        EXPECT_EQ(messages.calls[0].title, QStringLiteral("Flickbrook"));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, QStringLiteral("File does not exist:\r\n") + path);
+        EXPECT_EQ(messages.shown[0].icon, MsgIcon::Critical);
+        EXPECT_EQ(messages.shown[0].buttons, MsgButtons::Ok);
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("Flickbrook"));
     }
 }
 
@@ -146,13 +146,16 @@ TEST_F(cDIBTest, UnreadableFileIsReportedAsLocked) {
         result = dib.CreateFromFile(path);
     }
     EXPECT_FALSE(result);
-    ASSERT_EQ(messages.calls.size(), 1u);
-    EXPECT_EQ(messages.calls[0].text, QStringLiteral("File is locked - cannot access:\r\n") + path);
-    EXPECT_EQ(messages.calls[0].icon, MsgIcon::Critical);
-    EXPECT_EQ(messages.calls[0].title, QStringLiteral("Flickbrook"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, QStringLiteral("File is locked - cannot access:\r\n") + path);
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Flickbrook"));
 }
 
 TEST_F(cDIBTest, OtherOpenFailureShowsItsDescription) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizers' own checks need file descriptors, which this test takes away";
+#endif
     const QString path = Write(QStringLiteral("frame.bmp"), BitmapFile(1, 1, 24, 4));
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -163,10 +166,10 @@ TEST_F(cDIBTest, OtherOpenFailureShowsItsDescription) {
     ::setrlimit(RLIMIT_NOFILE, &saved);
 
     EXPECT_FALSE(result);
-    ASSERT_EQ(messages.calls.size(), 1u);
-    EXPECT_EQ(messages.calls[0].text, ErrorDescription(ErrNo::PathFileAccess));
-    EXPECT_EQ(messages.calls[0].icon, MsgIcon::Information);
-    EXPECT_EQ(messages.calls[0].title, QStringLiteral("Flickbrook"));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, ErrorDescription(ErrNo::PathFileAccess));
+    EXPECT_EQ(messages.shown[0].icon, MsgIcon::Information);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("Flickbrook"));
 }
 
 TEST_F(cDIBTest, WrongSignatureIsRejectedAndLeavesPreviousBitmap) {
@@ -190,16 +193,16 @@ TEST_F(cDIBTest, WrongSignatureIsRejectedAndLeavesPreviousBitmap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        messages.calls.clear();
+        messages.shown.clear();
         const QString path = Write(QString::fromLatin1(c.name), c.bytes);
         const int descriptorsBefore = OpenDescriptorCount();
         EXPECT_FALSE(dib.CreateFromFile(path));
         EXPECT_EQ(OpenDescriptorCount(), descriptorsBefore);
-        ASSERT_EQ(messages.calls.size(), 1u);
-        EXPECT_EQ(messages.calls[0].text,
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text,
                   QStringLiteral("File is not a supported bitmap format:\r\n") + path);
-        EXPECT_EQ(messages.calls[0].icon, MsgIcon::Information);
-        EXPECT_EQ(messages.calls[0].title, QStringLiteral("Flickbrook"));
+        EXPECT_EQ(messages.shown[0].icon, MsgIcon::Information);
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("Flickbrook"));
         // The file header is the rejected file's; the rest still describes the good bitmap.
         EXPECT_EQ(dib.FileType(), c.fileType);
         EXPECT_EQ(dib.Width(), 2);
@@ -248,7 +251,7 @@ TEST_F(cDIBTest, SizeCheckAgainstTheFirstBitmap) {
         EXPECT_EQ(movieDib.VorigeBitmapBreedte, c.firstWidth);
         EXPECT_EQ(movieDib.VorigeBitmapHoogte, c.firstHeight);
     }
-    EXPECT_TRUE(messages.calls.empty());
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(cDIBTest, MarkerIsNeverClearedAndResetRemembersAnew) {

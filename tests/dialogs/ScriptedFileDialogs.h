@@ -2,37 +2,11 @@
 
 #include "platform/FileDialogService.h"
 #include "platform/OwnerWindows.h"
+#include "support/ScriptedServices.h"
 
-#include <deque>
 #include <gtest/gtest.h>
-#include <optional>
-#include <vector>
 
 namespace dialogs_test {
-
-// File dialogs that answer from a script: each Run takes the next answer (std::nullopt = Cancel)
-// and records the request. A dialog nobody scripted fails the test and is cancelled.
-class ScriptedFileDialogs : public IFileDialogs {
-public:
-    void Confirm(FileDialogAnswer answer) { answers.push_back(std::move(answer)); }
-    void Cancel() { answers.push_back(std::nullopt); }
-
-    bool Run(const FileDialogRequest& request, FileDialogAnswer& answer) override {
-        requests.push_back(request);
-        if (answers.empty()) {
-            ADD_FAILURE() << "a file dialog was shown that the test did not expect";
-            return false;
-        }
-        const std::optional<FileDialogAnswer> next = answers.front();
-        answers.pop_front();
-        if (!next) return false;
-        answer = *next;
-        return true;
-    }
-
-    std::deque<std::optional<FileDialogAnswer>> answers;
-    std::vector<FileDialogRequest> requests;
-};
 
 // Registers scripted dialogs as an owner window for the life of the object.
 class ScriptedOwner {
@@ -45,7 +19,7 @@ public:
     ScriptedOwner(const ScriptedOwner&) = delete;
     ScriptedOwner& operator=(const ScriptedOwner&) = delete;
 
-    ScriptedFileDialogs dialogs;
+    ::ScriptedFileDialogs dialogs;
     HWND hwnd;
 };
 

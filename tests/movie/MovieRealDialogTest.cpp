@@ -38,7 +38,8 @@ TEST_F(MovieRealDialogTest, ButtonClickSavesThroughTheRealDialogInThePictureFold
             seenFolder = dialog->directory().canonicalPath();
             if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                 proposed = name->text();
-            dialog->selectFile(QStringLiteral("harbour"));
+            // The full path; the folder the dialog opened in is checked on its own (seenFolder).
+            dialog->selectFile(folder + QStringLiteral("/harbour"));
             static_cast<QDialog*>(dialog)->accept();
             return;
         }
@@ -52,7 +53,7 @@ TEST_F(MovieRealDialogTest, ButtonClickSavesThroughTheRealDialogInThePictureFold
     EXPECT_EQ(proposed.toStdString(), "TimeLapse.avi");
     const QString movie = QDir(folder).canonicalPath() + "/harbour.avi";
     ASSERT_EQ(shell.opened.size(), 1);
-    EXPECT_EQ(QFileInfo(shell.opened[0]).canonicalFilePath(), movie);
+    EXPECT_EQ(QFileInfo(shell.opened[0]).canonicalFilePath().toStdString(), movie.toStdString());
     EXPECT_TRUE(messages.shown.empty());
     ExpectFrames(movie, pictures, 32, 24);
     w.hide();

@@ -182,7 +182,8 @@ TEST_F(MovieStopTest, FolderChangeThatEmptiesTheListEndsTheMovieAndSaysSo) {
     EXPECT_FALSE(w.Busy);
     EXPECT_FALSE(w.MovieRunning);
     EXPECT_EQ(w.AviFile, 0);
-    ExpectFrames(movie, {pictures[0], pictures[1], pictures[2]}, 32, 24);
+    // The change came in the yield of position 2, before its frame: that picture is gone from the list.
+    ExpectFrames(movie, {pictures[0], pictures[1]}, 32, 24);
 }
 
 TEST_F(MovieStopTest, MarksChangedDuringTheMovieAreReadAtEachPosition) {

@@ -16,7 +16,8 @@ namespace {
 
 uint32_t U32At(const QByteArray& b, int at) {
     uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<uint8_t>(b[at + i]);
     return v;
 }
 uint16_t U16At(const QByteArray& b, int at) {
@@ -84,7 +85,8 @@ TEST_F(BitmapFileWriterTest, WritesTheDecodedPictureAsABottomUpBitmap) {
               0);
     EXPECT_EQ(std::memcmp(bmp.constData() + 54, topDown.data() + (h - 1) * w * 3, w * 3), 0);
     EXPECT_EQ(std::memcmp(bmp.constData() + 54 + (h - 1) * stride, topDown.data(), w * 3), 0);
-    for (int row = 0; row < h; ++row) EXPECT_EQ(bmp[54 + row * stride + stride - 1], 0) << "pad of row " << row;
+    for (int row = 0; row < h; ++row)
+        EXPECT_EQ(bmp[54 + row * stride + stride - 1], 0) << "pad of row " << row;
 }
 
 TEST_F(BitmapFileWriterTest, NewFileIsReadableByTheUserAlone) {
@@ -139,7 +141,8 @@ TEST_F(BitmapFileWriterTest, RefusesAnythingButARegularFile) {
         {"missing/t.bmp", ErrNo::FileNotFound},
     };
     for (const auto& [name, number] : cases)
-        EXPECT_EQ(ErrorNumberOf([&] { SavePictureAsBitmap(FlatPicture(4, 4, 7), Path(name)); }), number) << name;
+        EXPECT_EQ(ErrorNumberOf([&] { SavePictureAsBitmap(FlatPicture(4, 4, 7), Path(name)); }), number)
+            << name;
 }
 
 TEST_F(BitmapFileWriterTest, RefusesAFileOfAnotherUser) {

@@ -25,7 +25,8 @@ void Touch(const QString& path) {
 // Everything the shared enumeration yields from here on, up to its end.
 QStringList Drain(QString first) {
     QStringList names;
-    for (QString name = std::move(first); !name.isEmpty(); name = Dir()) names << name;
+    for (QString name = std::move(first); !name.isEmpty(); name = Dir())
+        names << name;
     return names;
 }
 
@@ -39,10 +40,17 @@ protected:
 
 TEST(NaturalCompare, OrdersLikeCameraNumbers) {
     const std::pair<const char*, const char*> ordered[] = {
-        {"IMG_2.jpg", "IMG_10.jpg"}, {"img_2.jpg", "IMG_3.jpg"}, {"IMG_0009.jpg", "IMG_0010.jpg"},
-        {"a", "B"},                  {"a", "a1"},                {"x9y", "x10"},
-        {"IMG_1.jpg", "IMG_01.jpg"}, {"IMG_01.jpg", "IMG_001.jpg"}, {"IMG.jpg", "img.jpg"},
-        {"IMG_1b", "IMG_01c"},       {"99999999999999999999998", "99999999999999999999999"},
+        {"IMG_2.jpg", "IMG_10.jpg"},
+        {"img_2.jpg", "IMG_3.jpg"},
+        {"IMG_0009.jpg", "IMG_0010.jpg"},
+        {"a", "B"},
+        {"a", "a1"},
+        {"x9y", "x10"},
+        {"IMG_1.jpg", "IMG_01.jpg"},
+        {"IMG_01.jpg", "IMG_001.jpg"},
+        {"IMG.jpg", "img.jpg"},
+        {"IMG_1b", "IMG_01c"},
+        {"99999999999999999999998", "99999999999999999999999"},
         {"é1", "É2"},
     };
     for (const auto& [a, b] : ordered) {
@@ -80,14 +88,16 @@ TEST_F(DirListingTest, ListsOnlyVisibleRegularFilesAndWhatLinksPointAt) {
     }
 
     EXPECT_EQ(Drain(Dir(Folder(), DirAttr::Normal)), QStringList({"link.jpg", "plain.jpg"}));
-    EXPECT_EQ(Drain(Dir(Folder(), DirAttr::Directory)), QStringList({"link.jpg", "linkedsub", "plain.jpg", "sub"}));
+    EXPECT_EQ(Drain(Dir(Folder(), DirAttr::Directory)),
+              QStringList({"link.jpg", "linkedsub", "plain.jpg", "sub"}));
     close(sock);
 }
 
 TEST_F(DirListingTest, SecondEnumerationReplacesTheFirst) {
     ASSERT_TRUE(QDir().mkdir(Path("one")));
     ASSERT_TRUE(QDir().mkdir(Path("two")));
-    for (const char* name : {"one/a1", "one/a2", "one/a3", "two/b1", "two/b2"}) Touch(Path(name));
+    for (const char* name : {"one/a1", "one/a2", "one/a3", "two/b1", "two/b2"})
+        Touch(Path(name));
     EXPECT_EQ(Dir(Path("one/"), DirAttr::Normal), "a1");
     EXPECT_EQ(Dir(Path("two/"), DirAttr::Normal), "b1");
     EXPECT_EQ(Dir(), "b2");
@@ -101,7 +111,9 @@ TEST_F(DirListingTest, DoubledSlashListsTheFolder) {
     EXPECT_EQ(Drain(Dir(tmp.path() + "//", DirAttr::Normal)), QStringList({"a.jpg"}));
 }
 
-TEST_F(DirListingTest, EmptyFolderListsNothing) { EXPECT_EQ(Dir(Folder(), DirAttr::Directory), ""); }
+TEST_F(DirListingTest, EmptyFolderListsNothing) {
+    EXPECT_EQ(Dir(Folder(), DirAttr::Directory), "");
+}
 
 TEST_F(DirListingTest, SingleEntryPatternAppliesTheAttributeFilter) {
     Touch(Path("settings.ini"));

@@ -18,7 +18,8 @@ std::vector<uint8_t> ReferenceRgb(const QByteArray& jpeg, int width, int height)
     TjHandleUPtr handle(tjInitDecompress());
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
     EXPECT_EQ(tjDecompress2(handle.get(), reinterpret_cast<const unsigned char*>(jpeg.constData()),
-                            static_cast<unsigned long>(jpeg.size()), rgb.data(), width, 0, height, TJPF_RGB, 0),
+                            static_cast<unsigned long>(jpeg.size()), rgb.data(), width, 0, height, TJPF_RGB,
+                            0),
               0);
     return rgb;
 }
@@ -27,7 +28,19 @@ QByteArray EncodeCmykJpeg(const std::vector<uint8_t>& cmyk, int width, int heigh
     TjHandleUPtr handle(tjInitCompress());
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    EXPECT_EQ(tjCompress2(handle.get(), cmyk.data(), width, 0, height, TJPF_CMYK, &jpeg, &size, TJSAMP_444, 95, 0),
+    EXPECT_EQ(
+        tjCompress2(handle.get(), cmyk.data(), width, 0, height, TJPF_CMYK, &jpeg, &size, TJSAMP_444, 95, 0),
+        0);
+    TjBufferUPtr owned(jpeg);
+    return QByteArray(reinterpret_cast<const char*>(jpeg), static_cast<qsizetype>(size));
+}
+
+QByteArray EncodeProgressiveJpeg(const QImage& rgb) {
+    TjHandleUPtr handle(tjInitCompress());
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    EXPECT_EQ(tjCompress2(handle.get(), rgb.constBits(), rgb.width(), static_cast<int>(rgb.bytesPerLine()),
+                          rgb.height(), TJPF_RGB, &jpeg, &size, TJSAMP_420, 85, TJFLAG_PROGRESSIVE),
               0);
     TjBufferUPtr owned(jpeg);
     return QByteArray(reinterpret_cast<const char*>(jpeg), static_cast<qsizetype>(size));
@@ -65,19 +78,17 @@ TEST(ViewDecodeSize, PicksTheSmallestScaleThatStillCoversTheView) {
     const Case cases[] = {
         {{1920, 1080}, {846, 634}, {1920, 1080}}, // 1/2 is 960x540: too low
         {{6000, 4000}, {846, 634}, {1500, 1000}}, // 1/8 is 750x500: too small
-        {{6000, 4000}, {100, 80}, {750, 500}},
-        {{6000, 4000}, {3000, 2000}, {3000, 2000}},
-        {{640, 480}, {320, 240}, {320, 240}},
-        {{640, 480}, {321, 240}, {640, 480}},
+        {{6000, 4000}, {100, 80}, {750, 500}},    {{6000, 4000}, {3000, 2000}, {3000, 2000}},
+        {{640, 480}, {320, 240}, {320, 240}},     {{640, 480}, {321, 240}, {640, 480}},
         {{640, 480}, {2000, 2000}, {640, 480}}, // never enlarged
-        {{640, 480}, {0, 0}, {640, 480}},
-        {{640, 480}, {300, 0}, {640, 480}},
+        {{640, 480}, {0, 0}, {640, 480}},         {{640, 480}, {300, 0}, {640, 480}},
         {{1001, 601}, {126, 76}, {126, 76}}, // scaled sizes round up
         {{4000, 6000}, {846, 634}, {1000, 1500}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ViewDecodeSize(c.picture, c.view), c.expected)
-            << c.picture.width() << "x" << c.picture.height() << " for " << c.view.width() << "x" << c.view.height();
+            << c.picture.width() << "x" << c.picture.height() << " for " << c.view.width() << "x"
+            << c.view.height();
 }
 
 TEST_F(PictureCodecTest, ViewDecodeMatchesTheDecoderPixelForPixel) {
@@ -88,7 +99,8 @@ TEST_F(PictureCodecTest, ViewDecodeMatchesTheDecoderPixelForPixel) {
     ASSERT_EQ(image.format(), QImage::Format_RGB888);
     const std::vector<uint8_t> reference = ReferenceRgb(jpeg, 203, 97);
     for (int y = 0; y < 97; ++y)
-        ASSERT_EQ(std::memcmp(image.constScanLine(y), reference.data() + y * 203 * 3, 203 * 3), 0) << "row " << y;
+        ASSERT_EQ(std::memcmp(image.constScanLine(y), reference.data() + y * 203 * 3, 203 * 3), 0)
+            << "row " << y;
 }
 
 TEST_F(PictureCodecTest, ViewDecodeScalesDownForASmallView) {
@@ -97,7 +109,9 @@ TEST_F(PictureCodecTest, ViewDecodeScalesDownForASmallView) {
     EXPECT_EQ(LoadPictureForView(Path("big.jpg"), QSize()).size(), QSize(1600, 1200));
 }
 
-TEST_F(PictureCodecTest, EmptyPathGivesANullImage) { EXPECT_TRUE(LoadPictureForView("", QSize(10, 10)).isNull()); }
+TEST_F(PictureCodecTest, EmptyPathGivesANullImage) {
+    EXPECT_TRUE(LoadPictureForView("", QSize(10, 10)).isNull());
+}
 
 TEST_F(PictureCodecTest, FailuresRaiseTheirErrorNumbers) {
     WriteTextAsJpg(Path("text.jpg"));
@@ -108,10 +122,10 @@ TEST_F(PictureCodecTest, FailuresRaiseTheirErrorNumbers) {
     ASSERT_TRUE(QDir().mkdir(Path("folder.jpg")));
     ASSERT_EQ(mkfifo(QFile::encodeName(Path("pipe.jpg")).constData(), 0600), 0);
     const std::pair<const char*, int> cases[] = {
-        {"missing.jpg", ErrNo::FileNotFound},    {"text.jpg", ErrNo::NotAPicture},
-        {"cut.jpg", ErrNo::NotAPicture},         {"empty.jpg", ErrNo::NotAPicture},
-        {"huge.jpg", ErrNo::NotAPicture},        {"wide.jpg", ErrNo::NotAPicture},
-        {"folder.jpg", ErrNo::PathFileAccess},   {"pipe.jpg", ErrNo::PathFileAccess},
+        {"missing.jpg", ErrNo::FileNotFound},   {"text.jpg", ErrNo::NotAPicture},
+        {"cut.jpg", ErrNo::NotAPicture},        {"empty.jpg", ErrNo::NotAPicture},
+        {"huge.jpg", ErrNo::NotAPicture},       {"wide.jpg", ErrNo::NotAPicture},
+        {"folder.jpg", ErrNo::PathFileAccess},  {"pipe.jpg", ErrNo::PathFileAccess},
         {"missing/a.jpg", ErrNo::FileNotFound},
     };
     for (const auto& [name, number] : cases) {
@@ -142,10 +156,37 @@ TEST_F(PictureCodecTest, DamageHiddenBehindAHarmlessWarningStillCounts) {
     EXPECT_EQ(SavingError(Path("stray-cut.jpg")), ErrNo::NotAPicture);
 }
 
+TEST_F(PictureCodecTest, NoPictureSpoilsTheDecodesAfterIt) {
+    // The decoder is shared by every decode of the run: a damaged picture (or a harmless warning)
+    // must neither fail the good pictures after it nor excuse the damaged ones.
+    WriteTestJpeg(Path("good.jpg"), 64, 48, 1);
+    WriteTruncatedJpeg(Path("cut.jpg"), 64, 48);
+    QByteArray corrupt = MakeTestJpeg(320, 240, 4);
+    const qsizetype scan = corrupt.indexOf(QByteArray("\xFF\xDA", 2));
+    for (qsizetype i = scan + 40; i < scan + 240; ++i)
+        corrupt[i] = static_cast<char>((i * 37) & 0x7F);
+    WriteBytes(Path("corrupt.jpg"), corrupt);
+    QByteArray stray = MakeTestJpeg(64, 48, 3);
+    stray.insert(stray.indexOf(QByteArray("\xFF\xDB", 2)), QByteArray("\x01\x02\x03", 3));
+    WriteBytes(Path("stray.jpg"), stray);
+    WriteBytes(Path("text.jpg"), "not a picture");
+    const QByteArray small = MakeTestJpeg(32, 24, 2);
+    WriteBytes(Path("half.jpg"), small.left(small.size() / 2)); // cut off early in its scan
+
+    for (const char* before : {"cut.jpg", "corrupt.jpg", "stray.jpg", "text.jpg", "half.jpg"}) {
+        (void)ViewError(Path(before));
+        (void)SavingError(Path(before));
+        EXPECT_EQ(ViewError(Path("good.jpg")), 0) << "after " << before;
+        EXPECT_EQ(SavingError(Path("good.jpg")), 0) << "after " << before;
+        EXPECT_EQ(ViewError(Path("corrupt.jpg")), ErrNo::NotAPicture) << "after " << before;
+    }
+}
+
 TEST_F(PictureCodecTest, CorruptScanDataCounts) {
     QByteArray jpeg = MakeTestJpeg(320, 240, 4);
     const qsizetype scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
-    for (qsizetype i = scan + 40; i < scan + 240; ++i) jpeg[i] = static_cast<char>((i * 37) & 0x7F);
+    for (qsizetype i = scan + 40; i < scan + 240; ++i)
+        jpeg[i] = static_cast<char>((i * 37) & 0x7F);
     WriteBytes(Path("corrupt.jpg"), jpeg);
     EXPECT_EQ(ViewError(Path("corrupt.jpg")), ErrNo::NotAPicture);
 }
@@ -156,6 +197,17 @@ TEST_F(PictureCodecTest, StrayBytesBeforeTheEndMarkerAreHarmless) {
     jpeg.append(QByteArray("trailing data some cameras add"));
     WriteBytes(Path("trailer.jpg"), jpeg);
     EXPECT_EQ(LoadPictureForView(Path("trailer.jpg"), {}).size(), QSize(64, 48));
+}
+
+TEST_F(PictureCodecTest, ProgressivePicturesDecodeAndTheirTruncationCounts) {
+    const QByteArray jpeg = EncodeProgressiveJpeg(MakeTestImage(120, 80, 6));
+    WriteBytes(Path("progressive.jpg"), jpeg);
+    const QImage image = LoadPictureForView(Path("progressive.jpg"), {});
+    ASSERT_EQ(image.size(), QSize(120, 80));
+    const std::vector<uint8_t> reference = ReferenceRgb(jpeg, 120, 80);
+    EXPECT_EQ(std::memcmp(image.constScanLine(40), reference.data() + 40 * 120 * 3, 120 * 3), 0);
+    WriteBytes(Path("progressive-cut.jpg"), jpeg.left(jpeg.size() * 3 / 4));
+    EXPECT_EQ(ViewError(Path("progressive-cut.jpg")), ErrNo::NotAPicture);
 }
 
 TEST_F(PictureCodecTest, GrayscalePicturesDecodeToEqualChannels) {
@@ -241,7 +293,8 @@ TEST_F(PictureCodecTest, FailedSavingDecodeKeepsThePreviousPicture) {
 }
 
 TEST_F(PictureCodecTest, SavingDecodesOfOneSizeReuseTheirBuffers) {
-    for (uint32_t seed = 0; seed < 4; ++seed) WriteTestJpeg(Path(QString("p%1.jpg").arg(seed)), 64, 48, seed);
+    for (uint32_t seed = 0; seed < 4; ++seed)
+        WriteTestJpeg(Path(QString("p%1.jpg").arg(seed)), 64, 48, seed);
     BitmapPicture picture;
     std::vector<const uint8_t*> buffers;
     for (uint32_t seed = 0; seed < 4; ++seed) {

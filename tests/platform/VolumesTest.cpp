@@ -21,8 +21,8 @@ const QByteArray DesktopTable = "proc /proc proc rw,relatime 0 0\n"
 
 TEST(MountPathsFromTable, RootThenHomeThenRemovableMedia) {
     EXPECT_EQ(MountPathsFromTable(DesktopTable, "/home/anna"),
-              QStringList({"/", "/home/", "/media/anna/CARD NIKON/", "/media/anna/usb2/", "/media/anna/usb10/",
-                           "/mnt/photos/", "/run/media/anna/Back\\up/"}));
+              QStringList({"/", "/home/", "/media/anna/CARD NIKON/", "/media/anna/usb2/",
+                           "/media/anna/usb10/", "/mnt/photos/", "/run/media/anna/Back\\up/"}));
 }
 
 TEST(MountPathsFromTable, HomeOnTheRootVolumeAddsNothing) {
@@ -41,7 +41,8 @@ TEST(SystemVolumes, StartsWithTheRoot) {
     const QStringList paths = volumes.MountPaths();
     ASSERT_FALSE(paths.isEmpty());
     EXPECT_EQ(paths.front(), "/");
-    for (const QString& path : paths) EXPECT_TRUE(path.endsWith('/')) << path.toStdString();
+    for (const QString& path : paths)
+        EXPECT_TRUE(path.endsWith('/')) << path.toStdString();
 }
 
 TEST(VolumeOf, LongestWholeComponentMatch) {
@@ -58,7 +59,8 @@ TEST(VolumeOf, LongestWholeComponentMatch) {
         {"/etc", "/"},
         {"/media//usb/./DCIM", "/media/usb/"},
     };
-    for (const auto& [path, volume] : cases) EXPECT_EQ(VolumeOf(volumes, path), volume) << path;
+    for (const auto& [path, volume] : cases)
+        EXPECT_EQ(VolumeOf(volumes, path), volume) << path;
     EXPECT_EQ(VolumeOf({}, "/media/usb/x"), "/");
 }
 

@@ -80,6 +80,7 @@ public:
         answer = *a;
         return true;
     }
+    void Confirm(FileDialogAnswer answer) { answers.push_back(std::move(answer)); }
     void Answer(const QString& path) { FileDialogAnswer a;
         a.path = path;
         answers.push_back(a); }

@@ -41,9 +41,9 @@ QByteArray EncodeTestJpeg(const QImage& image, int quality, bool grayscale) {
     }
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    const int rc = tjCompress2(handle.get(), rgb.constBits(), rgb.width(), static_cast<int>(rgb.bytesPerLine()),
-                               rgb.height(), TJPF_RGB, &jpeg, &size, grayscale ? TJSAMP_GRAY : TJSAMP_420,
-                               quality, 0);
+    const int rc =
+        tjCompress2(handle.get(), rgb.constBits(), rgb.width(), static_cast<int>(rgb.bytesPerLine()),
+                    rgb.height(), TJPF_RGB, &jpeg, &size, grayscale ? TJSAMP_GRAY : TJSAMP_420, quality, 0);
     TjBufferUPtr owned(jpeg);
     if (rc != 0) {
         ADD_FAILURE() << "tjCompress2 failed: " << tjGetErrorStr2(handle.get());

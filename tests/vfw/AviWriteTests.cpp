@@ -22,14 +22,23 @@ struct FrameSize {
     int height;
 };
 
+void PrintTo(const CompressorCase& c, std::ostream* os) {
+    *os << c.handler;
+}
+void PrintTo(const FrameSize& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
+
 class CompressorWriteTest : public VideoLibraryTest,
                             public ::testing::WithParamInterface<std::tuple<CompressorCase, FrameSize>> {};
 
 TEST_P(CompressorWriteTest, FiveFramesReadBackAtRateAndSize) {
     const auto [c, size] = GetParam();
-    if (vfw::FindCompressor(vfw::MakeFourCC(c.handler)) == nullptr) GTEST_SKIP() << c.handler << " not available";
+    if (vfw::FindCompressor(vfw::MakeFourCC(c.handler)) == nullptr)
+        GTEST_SKIP() << c.handler << " not available";
     std::vector<TestBitmap> frames;
-    for (int i = 0; i < 5; ++i) frames.push_back(MakeTestBitmap(size.width, size.height, i));
+    for (int i = 0; i < 5; ++i)
+        frames.push_back(MakeTestBitmap(size.width, size.height, i));
     const std::string path = PathFor("movie.avi");
     MovieSession::WriteMovie(path, OptionsFor(vfw::MakeFourCC(c.handler)), frames);
     const int codedWidth = c.padsToEven ? (size.width + 1) & ~1 : size.width;
@@ -67,14 +76,14 @@ TEST_P(CompressorWriteTest, FiveFramesReadBackAtRateAndSize) {
     const QByteArray decoded = DecodedOf(path);
     ASSERT_EQ(decoded.size(), 5 * codedWidth * codedHeight * 3);
     for (size_t i = 0; i < frames.size(); ++i) {
-        const double error = MeanFrameError(decoded, i, codedWidth, codedHeight, UprightBgr(frames[i]), size.width,
-                                            size.height);
+        const double error = MeanFrameError(decoded, i, codedWidth, codedHeight, UprightBgr(frames[i]),
+                                            size.width, size.height);
         if (c.maxMeanError == 0) {
             EXPECT_EQ(error, 0) << "frame " << i << " must come back exactly, upright";
         } else {
             EXPECT_LE(error, c.maxMeanError) << "frame " << i;
-            const double flippedError = MeanFrameError(decoded, i, codedWidth, codedHeight,
-                                                       UprightBgr(Flipped(frames[i])), size.width, size.height);
+            const double flippedError = MeanFrameError(
+                decoded, i, codedWidth, codedHeight, UprightBgr(Flipped(frames[i])), size.width, size.height);
             EXPECT_GT(flippedError, 3 * c.maxMeanError) << "frame " << i << " is upside down";
         }
     }
@@ -101,7 +110,8 @@ TEST_F(VideoLibraryTest, FullFramesAreAStandardBottomUpDibStoredAsGiven) {
     EXPECT_EQ(layout.streamFormats[0].bitCount, 24);
     ASSERT_EQ(layout.frames.size(), 2u);
     for (size_t i = 0; i < frames.size(); ++i)
-        EXPECT_EQ(ReadChunkData(path, layout.frames[i]), frames[i].bits) << "frame " << i << " bytes as given";
+        EXPECT_EQ(ReadChunkData(path, layout.frames[i]), frames[i].bits)
+            << "frame " << i << " bytes as given";
 }
 
 struct FormatCase {
@@ -110,6 +120,10 @@ struct FormatCase {
     bool topDown;
     double maxMeanError;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.handler << " " << c.bitCount << " bits" << (c.topDown ? " top-down" : "");
+}
 
 class BitmapFormatWriteTest : public VideoLibraryTest, public ::testing::WithParamInterface<FormatCase> {};
 
@@ -157,12 +171,17 @@ struct RateCase {
     uint32_t headerScale;
 };
 
+void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << c.rate << "/" << c.scale;
+}
+
 class FrameRateTest : public VideoLibraryTest, public ::testing::WithParamInterface<RateCase> {};
 
 TEST_P(FrameRateTest, StreamHeaderAndProbeAgree) {
     const RateCase c = GetParam();
     const std::string path = PathFor("rate.avi");
-    MovieSession::WriteMovie(path, OptionsFor(vfw::MakeFourCC("XVID")), {MakeTestBitmap(16, 16, 0)}, c.rate, c.scale);
+    MovieSession::WriteMovie(path, OptionsFor(vfw::MakeFourCC("XVID")), {MakeTestBitmap(16, 16, 0)}, c.rate,
+                             c.scale);
     const AviLayout layout = LayoutOf(path);
     ASSERT_EQ(layout.streamHeaders.size(), 1u);
     EXPECT_EQ(layout.streamHeaders[0].rate, c.headerRate);
@@ -174,7 +193,11 @@ INSTANTIATE_TEST_SUITE_P(Rates, FrameRateTest,
                          ::testing::Values(RateCase{15, 1, "15/1", 15, 1}, RateCase{1, 1, "1/1", 1, 1},
                                            RateCase{30, 1, "30/1", 30, 1},
                                            RateCase{30000, 1001, "30000/1001", 30000, 1001},
-                                           RateCase{50, 2, "25/1", 25, 1}));
+                                           RateCase{50, 2, "25/1", 25, 1}),
+                         [](const auto& info) {
+                             return "rate" + std::to_string(info.param.rate) + "_scale" +
+                                    std::to_string(info.param.scale);
+                         });
 
 TEST_F(VideoLibraryTest, StreamNameIsWritten) {
     const std::string path = PathFor("named.avi");

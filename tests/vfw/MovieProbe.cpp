@@ -1,9 +1,9 @@
 #include "vfw/MovieProbe.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QElapsedTimer>
 #include <QProcess>
 
 QString RunTool(const QString& program, const QStringList& arguments, QByteArray& output) {
@@ -35,8 +35,8 @@ QString RunTool(const QString& program, const QStringList& arguments, QByteArray
 QString ProbeMovie(const QString& path, ProbedMovie& movie) {
     QByteArray json;
     QString error = RunTool(QStringLiteral("ffprobe"),
-                            {"-v", "error", "-count_frames", "-show_streams", "-show_entries", "frame=best_effort_timestamp",
-                             "-of", "json", path},
+                            {"-v", "error", "-count_frames", "-show_streams", "-show_entries",
+                             "frame=best_effort_timestamp", "-of", "json", path},
                             json);
     if (!error.isEmpty()) return error;
     const QJsonObject root = QJsonDocument::fromJson(json).object();
@@ -61,7 +61,7 @@ QString ProbeMovie(const QString& path, ProbedMovie& movie) {
 
 QString DecodeBgr24(const QString& path, QByteArray& pixels) {
     return RunTool(QStringLiteral("ffmpeg"),
-                   {"-v", "error", "-nostdin", "-i", path, "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt",
-                    "bgr24", "-"},
+                   {"-v", "error", "-nostdin", "-i", path, "-fps_mode", "passthrough", "-f", "rawvideo",
+                    "-pix_fmt", "bgr24", "-"},
                    pixels);
 }

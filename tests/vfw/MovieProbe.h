@@ -13,7 +13,7 @@ struct ProbedStream {
     QString pixelFormat;
     int width = 0;
     int height = 0;
-    QString frameRate;      // r_frame_rate, e.g. "15/1"
+    QString frameRate;       // r_frame_rate, e.g. "15/1"
     int64_t readFrames = -1; // decoded frames (-count_frames)
 };
 

@@ -1,8 +1,12 @@
 #include "vfw/MovieSession.h"
 
-MovieSession::~MovieSession() { ReleaseAll(); }
+MovieSession::~MovieSession() {
+    ReleaseAll();
+}
 
-int32_t MovieSession::Open() { return AVIFileOpen(&file, path_.c_str(), OF_WRITE | OF_CREATE, nullptr); }
+int32_t MovieSession::Open() {
+    return AVIFileOpen(&file, path_.c_str(), OF_WRITE | OF_CREATE, nullptr);
+}
 
 int32_t MovieSession::CreateStream(const TestBitmap& first, uint32_t rate, uint32_t scale) {
     AVI_STREAM_INFO info{};
@@ -17,12 +21,15 @@ int32_t MovieSession::CreateStream(const TestBitmap& first, uint32_t rate, uint3
 int32_t MovieSession::ChooseCompressor(ScriptedOwnerWindow& owner) {
     options_ = AVI_SAVE_OPTIONS{};
     AVI_SAVE_OPTIONS* pointer = &options_;
-    const int32_t result = AVISaveOptions(owner.hwnd, ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE, 1, &plain, &pointer);
+    const int32_t result =
+        AVISaveOptions(owner.hwnd, ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE, 1, &plain, &pointer);
     if (result != 1) AVISaveOptionsFree(1, &pointer);
     return result;
 }
 
-int32_t MovieSession::MakeCompressed() { return AVIMakeCompressedStream(&compressed, plain, &options_, nullptr); }
+int32_t MovieSession::MakeCompressed() {
+    return AVIMakeCompressedStream(&compressed, plain, &options_, nullptr);
+}
 
 int32_t MovieSession::SetFormat(const TestBitmap& first) {
     return AVIStreamSetFormat(compressed, 0, first.info.data(), static_cast<int32_t>(first.info.size()));
@@ -48,7 +55,8 @@ void MovieSession::WriteMovie(const std::string& path, const AVI_SAVE_OPTIONS& o
     s.UseOptions(options);
     ASSERT_EQ(s.MakeCompressed(), 0);
     ASSERT_EQ(s.SetFormat(frames.front()), 0);
-    for (size_t i = 0; i < frames.size(); ++i) ASSERT_EQ(s.Write(static_cast<int32_t>(i), frames[i]), 0) << "frame " << i;
+    for (size_t i = 0; i < frames.size(); ++i)
+        ASSERT_EQ(s.Write(static_cast<int32_t>(i), frames[i]), 0) << "frame " << i;
     s.ReleaseAll();
 }
 
@@ -66,7 +74,9 @@ void VideoLibraryTest::SetUp() {
     AVIFileInit();
 }
 
-void VideoLibraryTest::TearDown() { AVIFileExit(); }
+void VideoLibraryTest::TearDown() {
+    AVIFileExit();
+}
 
 std::string VideoLibraryTest::PathFor(const std::string& name) const {
     return folder_.filePath(QString::fromStdString(name)).toStdString();

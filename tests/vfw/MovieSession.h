@@ -1,7 +1,7 @@
 #pragma once
 
 #include "movie/mAVIDecs.h"
-#include "vfw/ScriptedCompressionDialog.h"
+#include "vfw/CompressionDialogScript.h"
 #include "vfw/TestBitmaps.h"
 
 #include <QTemporaryDir>
@@ -30,8 +30,8 @@ public:
 
     // Open, stream, compressor from `options`, format, one frame per bitmap at positions 0, 1, ...
     // and the releases. ADD_FAILURE on the first non-zero result.
-    static void WriteMovie(const std::string& path, const AVI_SAVE_OPTIONS& options, const std::vector<TestBitmap>& frames,
-                           uint32_t rate = 15, uint32_t scale = 1);
+    static void WriteMovie(const std::string& path, const AVI_SAVE_OPTIONS& options,
+                           const std::vector<TestBitmap>& frames, uint32_t rate = 15, uint32_t scale = 1);
 
     PAVIFILE file = 0;
     PAVISTREAM plain = 0;

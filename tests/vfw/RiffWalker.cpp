@@ -5,9 +5,15 @@
 
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-std::string Tag(const uint8_t* p) { return std::string(reinterpret_cast<const char*>(p), 4); }
+uint32_t U32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+std::string Tag(const uint8_t* p) {
+    return std::string(reinterpret_cast<const char*>(p), 4);
+}
 
 class Walker {
 public:
@@ -21,13 +27,15 @@ public:
             if (Tag(head) != "RIFF") return Fail(error, "top-level chunk is " + Tag(head) + ", not RIFF");
             const int64_t size = U32(head + 4);
             const std::string type = Tag(head + 8);
-            if (pos + 8 + size > fileSize) return Fail(error, "RIFF " + type + " runs past the end of the file");
+            if (pos + 8 + size > fileSize)
+                return Fail(error, "RIFF " + type + " runs past the end of the file");
             layout_.riffTypes.push_back(type);
             if (!WalkList(pos + 12, pos + 8 + size, type, error)) return false;
             pos += 8 + size + (size & 1);
         }
         if (pos != fileSize) return Fail(error, "trailing bytes after the last RIFF");
-        if (layout_.riffTypes.empty() || layout_.riffTypes.front() != "AVI ") return Fail(error, "not an AVI");
+        if (layout_.riffTypes.empty() || layout_.riffTypes.front() != "AVI ")
+            return Fail(error, "not an AVI");
         return true;
     }
 
@@ -68,7 +76,8 @@ private:
         return true;
     }
 
-    bool Chunk(const std::string& id, int64_t data, uint32_t size, const std::string& listType, std::string& error) {
+    bool Chunk(const std::string& id, int64_t data, uint32_t size, const std::string& listType,
+               std::string& error) {
         if (listType == "movi") {
             if (id.substr(0, 2) != "ix" && id != "JUNK") layout_.frames.push_back({id, size, data});
             return true;
@@ -96,7 +105,8 @@ private:
             h.start = U32(&d[28]);
             h.length = U32(&d[32]);
             h.suggestedBufferSize = U32(&d[36]);
-            for (int i = 0; i < 4; ++i) h.frame[i] = static_cast<int16_t>(U16(&d[48 + 2 * i]));
+            for (int i = 0; i < 4; ++i)
+                h.frame[i] = static_cast<int16_t>(U16(&d[48 + 2 * i]));
             layout_.streamHeaders.push_back(h);
         } else if (id == "strf") {
             std::vector<uint8_t> d = Data(data, size);

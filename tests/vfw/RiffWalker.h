@@ -58,10 +58,10 @@ struct AviLayout {
     std::vector<AviStreamHeader> streamHeaders;
     std::vector<AviBitmapFormat> streamFormats;
     std::vector<std::string> streamNames;
-    bool hasSuperIndex = false;         // OpenDML "indx"
-    uint32_t odmlTotalFrames = 0;       // "dmlh"
-    std::vector<AviIndexEntry> index;   // "idx1" of the first part
-    std::vector<AviDataChunk> frames;   // data chunks of every "movi" list, in file order
+    bool hasSuperIndex = false;       // OpenDML "indx"
+    uint32_t odmlTotalFrames = 0;     // "dmlh"
+    std::vector<AviIndexEntry> index; // "idx1" of the first part
+    std::vector<AviDataChunk> frames; // data chunks of every "movi" list, in file order
 };
 
 // False with `error` set when the file is not a well-formed AVI.

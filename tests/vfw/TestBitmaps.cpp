@@ -6,7 +6,8 @@
 namespace {
 
 void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-    for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(x >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        v[at + i] = static_cast<uint8_t>(x >> (8 * i));
 }
 void Put16(std::vector<uint8_t>& v, size_t at, uint16_t x) {
     v[at] = static_cast<uint8_t>(x);
@@ -32,8 +33,8 @@ void PaletteColour(int index, uint8_t bgr[3]) {
 
 } // namespace
 
-std::vector<uint8_t> InfoHeader(int32_t width, int32_t height, int bitCount, uint32_t compression, uint32_t sizeImage,
-                                uint32_t clrUsed) {
+std::vector<uint8_t> InfoHeader(int32_t width, int32_t height, int bitCount, uint32_t compression,
+                                uint32_t sizeImage, uint32_t clrUsed) {
     std::vector<uint8_t> info(40, 0);
     Put32(info, 0, 40);
     Put32(info, 4, static_cast<uint32_t>(width));

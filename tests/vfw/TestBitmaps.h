@@ -24,8 +24,8 @@ TestBitmap MakeTestBitmap(int width, int height, int seed, int bitCount = 24, bo
 std::vector<uint8_t> UprightBgr(const TestBitmap& bitmap);
 
 // A bare info header, for format tests.
-std::vector<uint8_t> InfoHeader(int32_t width, int32_t height, int bitCount, uint32_t compression, uint32_t sizeImage,
-                                uint32_t clrUsed = 0);
+std::vector<uint8_t> InfoHeader(int32_t width, int32_t height, int bitCount, uint32_t compression,
+                                uint32_t sizeImage, uint32_t clrUsed = 0);
 
 // The same bitmap with its rows in the opposite order: the picture upside down.
 TestBitmap Flipped(const TestBitmap& bitmap);

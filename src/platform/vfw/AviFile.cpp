@@ -18,7 +18,9 @@ namespace vfw {
 
 namespace {
 
-AviHandles& Handles() { return AviHandles::Instance(); }
+AviHandles& Handles() {
+    return AviHandles::Instance();
+}
 
 AVRational PositionBase(const AVI_STREAM_INFO& info) {
     int num = 0;
@@ -31,7 +33,8 @@ std::string StreamName(const AVI_STREAM_INFO& info) {
     return std::string(info.szName, strnlen(info.szName, sizeof info.szName));
 }
 
-int32_t StartWriter(MovieFile& file, const MovieStream& stream, const MovieStream& plain, const BitmapFormat& format) {
+int32_t StartWriter(MovieFile& file, const MovieStream& stream, const MovieStream& plain,
+                    const BitmapFormat& format) {
     const AVRational positionBase = PositionBase(plain.Info);
     file.Muxer->SetStreamName(StreamName(plain.Info));
     const Compressor* compressor = stream.Codec != nullptr ? stream.Codec : FindCompressor(FullFramesHandler);
@@ -41,7 +44,8 @@ int32_t StartWriter(MovieFile& file, const MovieStream& stream, const MovieStrea
     if (compressor->Handler == MakeFourCC("MJPG") && format.BitCount == 24 && stream.Settings.BitRate == 0)
         return JpegStripFrameWriter::Create(*file.Muxer, format, stream.Settings.JpegQuality, positionBase,
                                             file.Writer);
-    return EncodedFrameWriter::Create(*file.Muxer, format, *compressor, stream.Settings, positionBase, file.Writer);
+    return EncodedFrameWriter::Create(*file.Muxer, format, *compressor, stream.Settings, positionBase,
+                                      file.Writer);
 }
 
 } // namespace
@@ -88,8 +92,8 @@ int32_t AVIFileCreateStreamA(PAVIFILE fileHandle, PAVISTREAM* stream, const AVI_
     });
 }
 
-int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plainHandle, const AVI_SAVE_OPTIONS* options,
-                                const void*) {
+int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plainHandle,
+                                const AVI_SAVE_OPTIONS* options, const void*) {
     return Guarded([&] {
         if (compressed == nullptr) return AVIERR_BADPARAM;
         *compressed = 0;
@@ -143,8 +147,8 @@ int32_t AVIStreamSetFormat(PAVISTREAM streamHandle, int32_t position, const void
     });
 }
 
-int32_t AVIStreamWrite(PAVISTREAM streamHandle, int32_t position, int32_t samples, const void* data, int32_t size,
-                       uint32_t flags, int32_t* samplesWritten, int32_t* bytesWritten) {
+int32_t AVIStreamWrite(PAVISTREAM streamHandle, int32_t position, int32_t samples, const void* data,
+                       int32_t size, uint32_t flags, int32_t* samplesWritten, int32_t* bytesWritten) {
     return Guarded([&] {
         if (samplesWritten != nullptr) *samplesWritten = 0;
         if (bytesWritten != nullptr) *bytesWritten = 0;

@@ -43,13 +43,17 @@ int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plain, const 
 
 // format: a BITMAPINFOHEADER, then the colour table for 8 bits per pixel. 8, 24 and 32 bits per
 // pixel, BI_RGB, rows bottom-up (positive height) or top-down (negative). Set once, at position 0;
-// setting the same bytes again succeeds, another format fails.
+// setting the same bytes again succeeds, another format fails. AVIERR_BADFORMAT when the
+// compressor cannot take the format. MPEG-4 and H.264 store an odd width or height one pixel
+// larger, repeating the last column or row.
 int32_t AVIStreamSetFormat(PAVISTREAM stream, int32_t position, const void* format, int32_t size);
 
 // One frame (samples 1) at `position`; positions only grow, a skipped position stays an empty
 // frame so later frames keep their time. data holds the bitmap rows as the format describes them
-// and size is at least their size. AVIIF_KEYFRAME asks for a key frame (see the compressor).
-// The outputs may be null.
+// and size is at least their size. The outputs may be null.
+// Key frames: Full Frames, Motion JPEG, FFV1 and HuffYUV have nothing else. MPEG-4 and H.264
+// follow the key-frame interval confirmed in the dialog; without one, every frame written with
+// AVIIF_KEYFRAME becomes a key frame, the others are left to the encoder.
 int32_t AVIStreamWrite(PAVISTREAM stream, int32_t position, int32_t samples, const void* data, int32_t size,
                        uint32_t flags, int32_t* samplesWritten, int32_t* bytesWritten);
 

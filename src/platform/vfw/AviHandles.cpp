@@ -126,9 +126,11 @@ void AviHandles::CompleteAll() {
     streams_.clear();
     // Taken out of the table first, so nothing reaches a file while it completes.
     std::vector<std::unique_ptr<MovieFile>> open;
-    for (auto& [handle, entry] : files_) open.push_back(std::move(entry.Object));
+    for (auto& [handle, entry] : files_)
+        open.push_back(std::move(entry.Object));
     files_.clear();
-    for (auto& file : open) file->Complete();
+    for (auto& file : open)
+        file->Complete();
 }
 
 } // namespace vfw

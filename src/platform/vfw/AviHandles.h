@@ -20,7 +20,7 @@ struct MovieFile {
     BitmapFormat Format;
     int64_t NextPosition = 0;
     bool HasStream = false;
-    int32_t Failure = 0;                 // the first failed write; later writes repeat it
+    int32_t Failure = 0; // the first failed write; later writes repeat it
 
     // Flushes the compressor and closes the file, as playable as what was written allows.
     int32_t Complete();

@@ -15,11 +15,14 @@ using FOURCC = uint32_t;
 
 // First character in the lowest byte.
 constexpr FOURCC MakeFourCC(char a, char b, char c, char d) {
-    return static_cast<FOURCC>(static_cast<uint8_t>(a)) | (static_cast<FOURCC>(static_cast<uint8_t>(b)) << 8) |
+    return static_cast<FOURCC>(static_cast<uint8_t>(a)) |
+           (static_cast<FOURCC>(static_cast<uint8_t>(b)) << 8) |
            (static_cast<FOURCC>(static_cast<uint8_t>(c)) << 16) |
            (static_cast<FOURCC>(static_cast<uint8_t>(d)) << 24);
 }
-constexpr FOURCC MakeFourCC(const char* text) { return MakeFourCC(text[0], text[1], text[2], text[3]); }
+constexpr FOURCC MakeFourCC(const char* text) {
+    return MakeFourCC(text[0], text[1], text[2], text[3]);
+}
 
 constexpr FOURCC StreamTypeVideo = MakeFourCC('v', 'i', 'd', 's');
 

@@ -23,7 +23,8 @@ int32_t AVISaveOptions(HWND owner, uint32_t flags, int32_t streamCount, PAVISTRE
 
         QtCompressionChooser realDialog;
         ICompressionDialog* dialog = &realDialog;
-        if (const OwnerWindow* window = FindOwnerWindow(owner); window != nullptr && window->compressionDialog != nullptr)
+        if (const OwnerWindow* window = FindOwnerWindow(owner);
+            window != nullptr && window->compressionDialog != nullptr)
             dialog = window->compressionDialog;
         else if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
             return AVIERR_UNSUPPORTED; // no widgets to show a dialog with
@@ -33,8 +34,9 @@ int32_t AVISaveOptions(HWND owner, uint32_t flags, int32_t streamCount, PAVISTRE
         for (int32_t i = 0; i < streamCount; ++i) {
             CompressionChoice choice = ChoiceFromRecord(*options[i], offers);
             if (!dialog->Choose(offers, dialogFlags, choice)) return 0;
-            auto offer = std::find_if(offers.begin(), offers.end(),
-                                      [&](const CompressorOffer& o) { return o.fccHandler == choice.fccHandler; });
+            auto offer = std::find_if(offers.begin(), offers.end(), [&](const CompressorOffer& o) {
+                return o.fccHandler == choice.fccHandler;
+            });
             if (offer == offers.end()) return AVIERR_NOCOMPRESSOR;
             *options[i] = RecordFromChoice(choice, *offer, dialogFlags);
             LastConfirmedChoice() = choice;

@@ -9,13 +9,13 @@ namespace vfw {
 // reduced to what the writers need.
 struct BitmapFormat {
     int32_t Width = 0;
-    int32_t Height = 0;          // always positive
-    bool TopDown = false;        // rows stored top row first (negative biHeight)
-    int BitCount = 0;            // 8, 24 or 32
-    int32_t RowStride = 0;       // bytes per row, padded to 4
-    int32_t ImageSize = 0;       // RowStride * Height: the bytes of one frame
+    int32_t Height = 0;            // always positive
+    bool TopDown = false;          // rows stored top row first (negative biHeight)
+    int BitCount = 0;              // 8, 24 or 32
+    int32_t RowStride = 0;         // bytes per row, padded to 4
+    int32_t ImageSize = 0;         // RowStride * Height: the bytes of one frame
     std::vector<uint32_t> Palette; // 256 entries for 8 bits per pixel (as stored: blue in the low byte)
-    std::vector<uint8_t> Bytes;  // the format as given, to recognise it when set again
+    std::vector<uint8_t> Bytes;    // the format as given, to recognise it when set again
 };
 
 // The largest frame the library takes: one frame is handed over with a 32-bit size.

@@ -9,17 +9,17 @@ namespace {
 std::vector<Compressor> KnownCompressors() {
     std::vector<Compressor> known;
     known.push_back({FullFramesHandler, "Full Frames (Uncompressed)", nullptr, 0, AV_PIX_FMT_NONE,
-                     QualityControl::None, true, false, false});
+                     QualityControl::None, true, false, false, 1});
     known.push_back({MakeFourCC("MJPG"), "Motion JPEG", "mjpeg", MakeFourCC("MJPG"), AV_PIX_FMT_YUVJ420P,
-                     QualityControl::QuantiserScale, true, true, false});
+                     QualityControl::QuantiserScale, true, true, false, 4});
     known.push_back({MakeFourCC("XVID"), "MPEG-4 Part 2", "mpeg4", MakeFourCC("XVID"), AV_PIX_FMT_YUV420P,
-                     QualityControl::QuantiserScale, false, true, true});
+                     QualityControl::QuantiserScale, false, true, true, 4});
     known.push_back({MakeFourCC("H264"), "H.264", "libx264", MakeFourCC("H264"), AV_PIX_FMT_YUV420P,
-                     QualityControl::ConstantRateFactor, false, true, true});
+                     QualityControl::ConstantRateFactor, false, true, true, 0});
     known.push_back({MakeFourCC("FFV1"), "FFV1 (Lossless)", "ffv1", MakeFourCC("FFV1"), AV_PIX_FMT_BGR0,
-                     QualityControl::None, true, false, false});
-    known.push_back({MakeFourCC("HFYU"), "HuffYUV (Lossless)", "huffyuv", MakeFourCC("HFYU"), AV_PIX_FMT_RGB24,
-                     QualityControl::None, true, false, false});
+                     QualityControl::None, true, false, false, 0});
+    known.push_back({MakeFourCC("HFYU"), "HuffYUV (Lossless)", "huffyuv", MakeFourCC("HFYU"),
+                     AV_PIX_FMT_RGB24, QualityControl::None, true, false, false, 4});
     return known;
 }
 

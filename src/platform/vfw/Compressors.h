@@ -21,9 +21,12 @@ struct Compressor {
     FOURCC CodecTag = 0;               // written to the file
     AVPixelFormat PixelFormat = AV_PIX_FMT_NONE;
     QualityControl Quality = QualityControl::None;
-    bool IntraOnly = true;             // every frame a key frame whatever is asked
+    bool IntraOnly = true; // every frame a key frame whatever is asked
     bool HasDataRate = false;
-    bool EvenSize = false;             // 4:2:0 chroma: odd sizes are padded by one row or column
+    bool EvenSize = false; // 4:2:0 chroma: odd sizes are padded by one row or column
+    // Encoder threads: beyond four these gain next to nothing and cost a frame's memory each.
+    // 0: the encoder's own choice (x264 manages its threads; FFV1 slices share one frame).
+    int MaxThreads = 4;
 };
 
 // The compressors this FFmpeg provides, uncompressed frames first.

@@ -11,16 +11,21 @@ namespace {
 
 AVPixelFormat SourcePixelFormat(int bitCount) {
     switch (bitCount) {
-    case 8: return AV_PIX_FMT_PAL8;
-    case 32: return AV_PIX_FMT_BGR0;
-    default: return AV_PIX_FMT_BGR24;
+    case 8:
+        return AV_PIX_FMT_PAL8;
+    case 32:
+        return AV_PIX_FMT_BGR0;
+    default:
+        return AV_PIX_FMT_BGR24;
     }
 }
 
 // Frame buffers in turn: the encoder keeps references to the last picture or two it was given.
 constexpr size_t FramePoolSize = 3;
 
-int32_t CompressorError(int error) { return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_COMPRESSOR; }
+int32_t CompressorError(int error) {
+    return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_COMPRESSOR;
+}
 
 void DescribeColours(AVCodecContext& context) {
     switch (context.pix_fmt) {
@@ -40,9 +45,9 @@ void DescribeColours(AVCodecContext& context) {
 
 } // namespace
 
-int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format, const Compressor& compressor,
-                                   const EncoderSettings& settings, AVRational positionBase,
-                                   std::unique_ptr<FrameWriter>& writer) {
+int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format,
+                                   const Compressor& compressor, const EncoderSettings& settings,
+                                   AVRational positionBase, std::unique_ptr<FrameWriter>& writer) {
     const AVCodec* codec = avcodec_find_encoder_by_name(compressor.EncoderName);
     if (codec == nullptr) return AVIERR_NOCOMPRESSOR;
     std::unique_ptr<EncodedFrameWriter> created(new EncodedFrameWriter(muxer, format, settings));
@@ -59,13 +64,14 @@ int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format
     context.time_base = positionBase;
     context.framerate = av_inv_q(positionBase);
     DescribeColours(context);
-    if (int32_t result = ApplyEncoderSettings(context, compressor, settings); result != AVIERR_OK) return result;
+    if (int32_t result = ApplyEncoderSettings(context, compressor, settings); result != AVIERR_OK)
+        return result;
     if (int error = avcodec_open2(&context, codec, nullptr); error < 0)
         return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_BADFORMAT;
 
     created->converter_.reset(sws_getContext(format.Width, format.Height, SourcePixelFormat(format.BitCount),
-                                             format.Width, format.Height, compressor.PixelFormat, SWS_BILINEAR,
-                                             nullptr, nullptr, nullptr));
+                                             format.Width, format.Height, compressor.PixelFormat,
+                                             SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!created->converter_) return AVIERR_BADFORMAT;
     if (created->WritableFrame() == nullptr) return AVIERR_MEMORY;
 
@@ -112,14 +118,16 @@ int32_t EncodedFrameWriter::Convert(const uint8_t* data, AVFrame& frame) {
     uint8_t* luma = frame.data[0];
     const int stride = frame.linesize[0];
     if (frame.width > format_.Width)
-        for (int y = 0; y < format_.Height; ++y) luma[y * stride + format_.Width] = luma[y * stride + format_.Width - 1];
+        for (int y = 0; y < format_.Height; ++y)
+            luma[y * stride + format_.Width] = luma[y * stride + format_.Width - 1];
     if (frame.height > format_.Height)
         std::memcpy(luma + format_.Height * stride, luma + (format_.Height - 1) * stride,
                     static_cast<size_t>(frame.width));
     return AVIERR_OK;
 }
 
-int32_t EncodedFrameWriter::Write(int64_t position, const uint8_t* data, bool keyFrameAsked, int32_t& bytesWritten) {
+int32_t EncodedFrameWriter::Write(int64_t position, const uint8_t* data, bool keyFrameAsked,
+                                  int32_t& bytesWritten) {
     bytesWritten = 0;
     if (flushed_) return AVIERR_INTERNAL;
     AVFrame* writable = WritableFrame();
@@ -127,7 +135,8 @@ int32_t EncodedFrameWriter::Write(int64_t position, const uint8_t* data, bool ke
     AVFrame& frame = *writable;
     if (int32_t result = Convert(data, frame); result != AVIERR_OK) return result;
     frame.pts = position;
-    frame.pict_type = keyFrameAsked && !settings_.KeyFrameIntervalChosen ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    frame.pict_type =
+        keyFrameAsked && !settings_.KeyFrameIntervalChosen ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
     frame.quality = codec_->global_quality;
     if (int error = avcodec_send_frame(codec_.get(), &frame); error < 0) return CompressorError(error);
     return Drain(bytesWritten);

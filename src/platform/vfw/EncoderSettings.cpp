@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace vfw {
 
@@ -18,7 +19,14 @@ namespace {
 constexpr uint32_t MaxQuality = 10000;
 constexpr uint32_t DefaultQuality = 7500;
 
-uint32_t EffectiveQuality(uint32_t quality) { return quality > MaxQuality ? DefaultQuality : quality; }
+uint32_t EffectiveQuality(uint32_t quality) {
+    return quality > MaxQuality ? DefaultQuality : quality;
+}
+
+// What one encoder thread keeps of a frame in flight, per pixel (picture copies and output
+// buffer), and what all of them together may keep.
+constexpr int64_t BytesPerPixelPerThread = 12;
+constexpr int64_t ThreadMemoryBudget = int64_t{1} << 30;
 
 } // namespace
 
@@ -27,7 +35,17 @@ int QuantiserFromQuality(uint32_t quality) {
     return std::clamp(static_cast<int>(std::lround(q)), 2, 31);
 }
 
-double RateFactorFromQuality(uint32_t quality) { return 51.0 - 39.0 * EffectiveQuality(quality) / MaxQuality; }
+double RateFactorFromQuality(uint32_t quality) {
+    return 51.0 - 39.0 * EffectiveQuality(quality) / MaxQuality;
+}
+
+int ThreadCount(const Compressor& compressor, int width, int height) {
+    if (compressor.MaxThreads == 0) return 0;
+    const int64_t pixels = std::max<int64_t>(1, static_cast<int64_t>(width) * height);
+    const int64_t byMemory = std::max<int64_t>(1, ThreadMemoryBudget / (pixels * BytesPerPixelPerThread));
+    const int64_t cores = std::max<unsigned>(1, std::thread::hardware_concurrency());
+    return static_cast<int>(std::min({static_cast<int64_t>(compressor.MaxThreads), byMemory, cores}));
+}
 
 EncoderSettings SettingsFromOptions(const Compressor& compressor, const AVI_SAVE_OPTIONS& options) {
     EncoderSettings settings;
@@ -36,21 +54,24 @@ EncoderSettings SettingsFromOptions(const Compressor& compressor, const AVI_SAVE
         settings.KeyFrameInterval = 1;
     } else if ((options.dwFlags & AVICOMPRESSF_KEYFRAMES) != 0) {
         settings.KeyFrameIntervalChosen = true;
-        settings.KeyFrameInterval = static_cast<int>(std::clamp<uint32_t>(options.dwKeyFrameEvery, 1, 100000));
+        settings.KeyFrameInterval =
+            static_cast<int>(std::clamp<uint32_t>(options.dwKeyFrameEvery, 1, 100000));
     }
     if (compressor.Quality == QualityControl::QuantiserScale)
         settings.QuantiserScale = QuantiserFromQuality(options.dwQuality);
     settings.JpegQuality = std::clamp(static_cast<int>(EffectiveQuality(options.dwQuality) / 100), 1, 100);
     if (compressor.Quality == QualityControl::ConstantRateFactor)
         settings.RateFactor = RateFactorFromQuality(options.dwQuality);
-    if (compressor.HasDataRate && (options.dwFlags & AVICOMPRESSF_DATARATE) != 0 && options.dwBytesPerSecond > 0)
+    if (compressor.HasDataRate && (options.dwFlags & AVICOMPRESSF_DATARATE) != 0 &&
+        options.dwBytesPerSecond > 0)
         settings.BitRate = static_cast<int64_t>(options.dwBytesPerSecond) * 8;
     return settings;
 }
 
-int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compressor, const EncoderSettings& settings) {
+int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compressor,
+                             const EncoderSettings& settings) {
     context.max_b_frames = 0;
-    context.thread_count = 0;
+    context.thread_count = ThreadCount(compressor, context.width, context.height);
     context.sample_aspect_ratio = AVRational{1, 1};
     // Without a chosen interval the encoder's own one applies between the frames the caller
     // flags as key frames.
@@ -66,7 +87,9 @@ int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compress
 
     void* priv = context.priv_data;
     if (std::strcmp(compressor.EncoderName, "libx264") == 0) {
-        if (av_opt_set(priv, "preset", "fast", 0) < 0) return AVIERR_COMPRESSOR;
+        // Every frame is usually a key frame here, where veryfast gives both the speed and the
+        // smaller frames.
+        if (av_opt_set(priv, "preset", "veryfast", 0) < 0) return AVIERR_COMPRESSOR;
         if (settings.RateFactor >= 0 && av_opt_set_double(priv, "crf", settings.RateFactor, 0) < 0)
             return AVIERR_COMPRESSOR;
         if (settings.BitRate > 0) {

@@ -11,7 +11,8 @@ static_assert(NoTimestamp == AV_NOPTS_VALUE);
 
 void AVFormatContextDeleter::operator()(AVFormatContext* context) const {
     if (context == nullptr) return;
-    if (context->pb != nullptr && (context->oformat == nullptr || (context->oformat->flags & AVFMT_NOFILE) == 0))
+    if (context->pb != nullptr &&
+        (context->oformat == nullptr || (context->oformat->flags & AVFMT_NOFILE) == 0))
         avio_closep(&context->pb);
     avformat_free_context(context);
 }

@@ -7,7 +7,8 @@ FOURCC mmioStringToFOURCCA(const char* text, uint32_t flags) {
     char c[4] = {' ', ' ', ' ', ' '};
     for (int i = 0; i < 4 && text[i] != '\0'; ++i) {
         c[i] = text[i];
-        if ((flags & MMIO_TOUPPER) != 0 && c[i] >= 'a' && c[i] <= 'z') c[i] = static_cast<char>(c[i] - 'a' + 'A');
+        if ((flags & MMIO_TOUPPER) != 0 && c[i] >= 'a' && c[i] <= 'z')
+            c[i] = static_cast<char>(c[i] - 'a' + 'A');
     }
     return MakeFourCC(c[0], c[1], c[2], c[3]);
 }

@@ -10,7 +10,8 @@ public:
     virtual ~FrameWriter() = default;
     // data holds one frame (BitmapFormat::ImageSize bytes). bytesWritten: what reached the file in
     // this call. 0 or an AVIERR_* code.
-    virtual int32_t Write(int64_t position, const uint8_t* data, bool keyFrameAsked, int32_t& bytesWritten) = 0;
+    virtual int32_t Write(int64_t position, const uint8_t* data, bool keyFrameAsked,
+                          int32_t& bytesWritten) = 0;
     // Hands on whatever the compressor still holds; after this no more writes.
     virtual int32_t Flush() = 0;
 };

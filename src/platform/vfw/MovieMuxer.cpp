@@ -1,6 +1,7 @@
 #include "platform/vfw/MovieMuxer.h"
 
 #include "platform/vfw/AviErrors.h"
+#include "platform/vfw/MovieRepair.h"
 
 extern "C" {
 #include <libavutil/dict.h>
@@ -13,7 +14,9 @@ namespace vfw {
 
 namespace {
 
-int32_t OpenError(int error) { return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_FILEOPEN; }
+int32_t OpenError(int error) {
+    return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_FILEOPEN;
+}
 
 } // namespace
 
@@ -27,6 +30,7 @@ int32_t MovieMuxer::Create(const std::string& path, std::unique_ptr<MovieMuxer>&
     if (created->emptyPacket_ == nullptr) return AVIERR_MEMORY;
     // The explicit protocol keeps a name with a colon from being read as some other protocol.
     const std::string url = "file:" + path;
+    created->path_ = path;
     error = avio_open2(&created->context_->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr);
     if (error < 0) return OpenError(error);
     muxer = std::move(created);
@@ -100,6 +104,7 @@ int32_t MovieMuxer::Finish() {
     // Also after a failed write: the trailer makes what reached the disk as playable as it can be.
     if (started_ && av_write_trailer(context_.get()) < 0) result = AVIERR_FILEWRITE;
     if (context_->pb != nullptr && avio_closep(&context_->pb) < 0) result = AVIERR_FILEWRITE;
+    if (result != AVIERR_OK) CutBackToLastWholeChunk(path_);
     return result;
 }
 

@@ -43,6 +43,7 @@ private:
     AVStream* stream_ = nullptr;
     AVRational positionBase_{1, 1};
     std::string streamName_;
+    std::string path_;
     int64_t nextPosition_ = 0;
     bool started_ = false;
     bool failed_ = false;

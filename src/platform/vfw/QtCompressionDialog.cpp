@@ -34,10 +34,12 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
 
     cmbCompressor = new QComboBox(this);
     cmbCompressor->setObjectName(QStringLiteral("cmbCompressor"));
-    for (const CompressorOffer& offer : offered_) cmbCompressor->addItem(offer.name, offer.fccHandler);
+    for (const CompressorOffer& offer : offered_)
+        cmbCompressor->addItem(offer.name, offer.fccHandler);
     auto selected = std::find_if(offered_.begin(), offered_.end(),
                                  [&](const CompressorOffer& o) { return o.fccHandler == choice.fccHandler; });
-    cmbCompressor->setCurrentIndex(selected == offered_.end() ? 0 : static_cast<int>(selected - offered_.begin()));
+    cmbCompressor->setCurrentIndex(
+        selected == offered_.end() ? 0 : static_cast<int>(selected - offered_.begin()));
 
     lblQuality = PlainLabel(QStringLiteral("Compression Quality:"), this);
     sldQuality = new QSlider(Qt::Horizontal, this);
@@ -53,7 +55,7 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
     spnKeyFrameEvery = new QSpinBox(this);
     spnKeyFrameEvery->setObjectName(QStringLiteral("spnKeyFrameEvery"));
     spnKeyFrameEvery->setRange(1, 9999);
-    spnKeyFrameEvery->setValue(choice.keyFrameEvery > 0 ? choice.keyFrameEvery
+    spnKeyFrameEvery->setValue(choice.keyFrameEvery > 0  ? choice.keyFrameEvery
                                : choice.useKeyFrameEvery ? 1
                                                          : SuggestedKeyFrameEvery);
     QLabel* lblFrames = PlainLabel(QStringLiteral("frames"), this);
@@ -64,7 +66,8 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
     spnDataRate = new QSpinBox(this);
     spnDataRate->setObjectName(QStringLiteral("spnDataRate"));
     spnDataRate->setRange(1, INT32_MAX / BytesPerKilobyte);
-    spnDataRate->setValue(choice.bytesPerSecond > 0 ? std::max(1, choice.bytesPerSecond / BytesPerKilobyte) : 2048);
+    spnDataRate->setValue(choice.bytesPerSecond > 0 ? std::max(1, choice.bytesPerSecond / BytesPerKilobyte)
+                                                    : 2048);
     QLabel* lblKilobytes = PlainLabel(QStringLiteral("KB/sec"), this);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -93,7 +96,8 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
                        static_cast<QWidget*>(lblKilobytes)})
         w->setVisible(dataRateAsked);
 
-    connect(cmbCompressor, &QComboBox::currentIndexChanged, this, &QtCompressionDialog::ShowCompressorSettings);
+    connect(cmbCompressor, &QComboBox::currentIndexChanged, this,
+            &QtCompressionDialog::ShowCompressorSettings);
     connect(sldQuality, &QSlider::valueChanged, lblQualityValue,
             [this](int value) { lblQualityValue->setText(QString::number(value)); });
     connect(chkKeyFrameEvery, &QCheckBox::toggled, this, &QtCompressionDialog::ShowCompressorSettings);
@@ -105,7 +109,8 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
 
 const CompressorOffer* QtCompressionDialog::SelectedOffer() const {
     const int index = cmbCompressor->currentIndex();
-    return index < 0 || index >= static_cast<int>(offered_.size()) ? nullptr : &offered_[static_cast<size_t>(index)];
+    return index < 0 || index >= static_cast<int>(offered_.size()) ? nullptr
+                                                                   : &offered_[static_cast<size_t>(index)];
 }
 
 void QtCompressionDialog::ShowCompressorSettings() {

@@ -39,5 +39,6 @@ private:
 // Shows QtCompressionDialog modally over the active window.
 class QtCompressionChooser final : public ICompressionDialog {
 public:
-    bool Choose(const std::vector<CompressorOffer>& offered, uint32_t dialogFlags, CompressionChoice& choice) override;
+    bool Choose(const std::vector<CompressorOffer>& offered, uint32_t dialogFlags,
+                CompressionChoice& choice) override;
 };

@@ -14,9 +14,12 @@ namespace {
 
 AVPixelFormat RawPixelFormat(int bitCount) {
     switch (bitCount) {
-    case 8: return AV_PIX_FMT_PAL8;
-    case 32: return AV_PIX_FMT_BGRA;
-    default: return AV_PIX_FMT_BGR24;
+    case 8:
+        return AV_PIX_FMT_PAL8;
+    case 32:
+        return AV_PIX_FMT_BGRA;
+    default:
+        return AV_PIX_FMT_BGR24;
     }
 }
 

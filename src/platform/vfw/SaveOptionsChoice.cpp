@@ -12,7 +12,8 @@ bool IsZeroFilled(const AVI_SAVE_OPTIONS& record) {
 }
 
 bool IsOffered(uint32_t handler, const std::vector<CompressorOffer>& offers) {
-    return std::any_of(offers.begin(), offers.end(), [&](const CompressorOffer& o) { return o.fccHandler == handler; });
+    return std::any_of(offers.begin(), offers.end(),
+                       [&](const CompressorOffer& o) { return o.fccHandler == handler; });
 }
 
 constexpr int32_t MaxQuality = 10000;
@@ -28,21 +29,25 @@ CompressionChoice& LastConfirmedChoice() {
     return last;
 }
 
-CompressionChoice ChoiceFromRecord(const AVI_SAVE_OPTIONS& record, const std::vector<CompressorOffer>& offers) {
+CompressionChoice ChoiceFromRecord(const AVI_SAVE_OPTIONS& record,
+                                   const std::vector<CompressorOffer>& offers) {
     CompressionChoice choice = LastConfirmedChoice();
     if (!IsZeroFilled(record)) {
         choice.fccHandler = record.fccHandler == 0 ? FullFramesHandler : record.fccHandler;
-        if (record.dwQuality <= static_cast<uint32_t>(MaxQuality)) choice.quality = static_cast<int32_t>(record.dwQuality);
+        if (record.dwQuality <= static_cast<uint32_t>(MaxQuality))
+            choice.quality = static_cast<int32_t>(record.dwQuality);
         choice.useKeyFrameEvery = (record.dwFlags & AVICOMPRESSF_KEYFRAMES) != 0;
         choice.keyFrameEvery = static_cast<int32_t>(std::min<uint32_t>(record.dwKeyFrameEvery, INT32_MAX));
         choice.useDataRate = (record.dwFlags & AVICOMPRESSF_DATARATE) != 0;
         choice.bytesPerSecond = static_cast<int32_t>(std::min<uint32_t>(record.dwBytesPerSecond, INT32_MAX));
     }
-    if (!IsOffered(choice.fccHandler, offers) && !offers.empty()) choice.fccHandler = offers.front().fccHandler;
+    if (!IsOffered(choice.fccHandler, offers) && !offers.empty())
+        choice.fccHandler = offers.front().fccHandler;
     return choice;
 }
 
-AVI_SAVE_OPTIONS RecordFromChoice(const CompressionChoice& choice, const CompressorOffer& offer, uint32_t dialogFlags) {
+AVI_SAVE_OPTIONS RecordFromChoice(const CompressionChoice& choice, const CompressorOffer& offer,
+                                  uint32_t dialogFlags) {
     AVI_SAVE_OPTIONS record{};
     record.fccType = StreamTypeVideo;
     record.fccHandler = offer.fccHandler;

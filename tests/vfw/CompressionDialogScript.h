@@ -7,7 +7,7 @@
 #include <vector>
 
 // Answers the compression dialog from a script and records what it was shown.
-class ScriptedCompressionDialog final : public ICompressionDialog {
+class CompressionDialogScript final : public ICompressionDialog {
 public:
     bool confirm = true;
     std::optional<CompressionChoice> answer; // none: confirm what was preselected
@@ -17,7 +17,8 @@ public:
     CompressionChoice shownChoice;
     std::vector<CompressorOffer> shownOffers;
 
-    bool Choose(const std::vector<CompressorOffer>& offered, uint32_t dialogFlags, CompressionChoice& choice) override {
+    bool Choose(const std::vector<CompressorOffer>& offered, uint32_t dialogFlags,
+                CompressionChoice& choice) override {
         ++calls;
         shownFlags = dialogFlags;
         shownChoice = choice;
@@ -30,7 +31,7 @@ public:
 
 // A window registered with a scripted compression dialog for the life of the object.
 struct ScriptedOwnerWindow {
-    ScriptedCompressionDialog dialog;
+    CompressionDialogScript dialog;
     HWND hwnd = 0;
     ScriptedOwnerWindow() { hwnd = RegisterOwnerWindow(OwnerWindow{nullptr, &dialog}); }
     ~ScriptedOwnerWindow() { UnregisterOwnerWindow(hwnd); }

@@ -1,0 +1,262 @@
+// Loading the list, validating while loading, and scrubbing the preview, on a real window.
+
+#include "Bench.h"
+
+#include "platform/DirListing.h"
+#include "platform/FileDialogService.h"
+#include "platform/PictureCodec.h"
+#include "platform/Services.h"
+#include "platform/Volumes.h"
+#include "platform/vfw/CompressionDialog.h"
+#include "window/CheckList.h"
+#include "window/FolderList.h"
+#include "window/PreviewImage.h"
+#include "window/PreviewScrollBar.h"
+#include "window/fMain.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+// Services that answer nothing: the benchmarks never reach a dialog.
+struct SilentMessageBox : IMessageBox {
+    MsgAnswer Show(const QString&, MsgButtons, MsgIcon, const QString&) override { return MsgAnswer::Ok; }
+};
+struct SilentInputBox : IInputBox {
+    QString Ask(const QString&, const QString&, const QString&) override { return {}; }
+};
+struct NoFileDialogs : IFileDialogs {
+    bool Run(const FileDialogRequest&, FileDialogAnswer&) override { return false; }
+};
+struct NoCompressionDialog : ICompressionDialog {
+    bool Choose(const std::vector<CompressorOffer>&, uint32_t, CompressionChoice&) override { return false; }
+};
+struct NoShell : IShell {
+    void OpenDocument(const QString&) override {}
+};
+struct NoProgramEnd : IProgramEnd {
+    void EndNow() override {}
+};
+struct FolderVolumes : IVolumes {
+    QStringList paths;
+    QStringList MountPaths() override { return paths; }
+};
+
+// A window of its own in a private folder tree, the working folder being `pictures`.
+class BenchWindow {
+public:
+    BenchWindow() {
+        for (const char* sub : {"program", "temp", "pictures"})
+            QDir(root_.path()).mkpath(sub);
+        volumes_.paths = {QStringLiteral("/"), root_.path() + '/'};
+        ProgramEnvironment env;
+        env.programFolder = root_.path() + "/program";
+        env.temp = root_.path() + "/temp";
+        env.systemTemp = *env.temp;
+        env.userConfigFolder = root_.path() + "/config";
+        env.workingDirectory = Pictures();
+        WindowServices services{messages_, inputs_, fileDialogs_, compression_, shell_, end_, volumes_};
+        window_ = std::make_unique<fMain>(services, env);
+    }
+    QString Pictures() const { return root_.path() + "/pictures"; }
+    fMain& Window() { return *window_; }
+    // Starts the window on the pictures folder (the census of start-up counts them).
+    void Start() {
+        window_->Load();
+        QApplication::processEvents();
+    }
+
+private:
+    QTemporaryDir root_;
+    SilentMessageBox messages_;
+    SilentInputBox inputs_;
+    NoFileDialogs fileDialogs_;
+    NoCompressionDialog compression_;
+    NoShell shell_;
+    NoProgramEnd end_;
+    FolderVolumes volumes_;
+    std::unique_ptr<fMain> window_;
+};
+
+QString Name(int i) {
+    return QStringLiteral("IMG_%1.jpg").arg(i, 5, 10, QChar('0'));
+}
+
+// A camera-like picture: smooth gradients with some detail, so the decoder does real work.
+QByteArray CameraJpeg(int width, int height, int seed) {
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = image.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<uint8_t>((x * 255 / width + seed * 13) & 255);
+            row[3 * x + 1] = static_cast<uint8_t>((y * 255 / height) ^ ((x / 7 + seed) & 31));
+            row[3 * x + 2] = static_cast<uint8_t>(((x + y) / 3 + seed * 29) & 255);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 90);
+    return bytes;
+}
+
+void WritePictures(const QString& folder, int count, int width, int height, int distinct) {
+    std::vector<QByteArray> kinds;
+    for (int k = 0; k < distinct; ++k)
+        kinds.push_back(width ? CameraJpeg(width, height, k) : QByteArray());
+    for (int i = 0; i < count; ++i) {
+        QFile f(folder + '/' + Name(i));
+        f.open(QIODevice::WriteOnly);
+        f.write(kinds[static_cast<size_t>(i) % kinds.size()]);
+    }
+}
+
+// The decoder floor for one picture on show: decode at the preview's scale, stretch and paint.
+double ShowOnce(fMain& w, const QString& path) {
+    const double t0 = BenchNow();
+    w.imgPreview->SetPicture(w.LoadPreviewPicture(path));
+    w.imgPreview->repaint();
+    return BenchNow() - t0;
+}
+
+// Camera-sized pictures (4000 x 3000), a few distinct ones repeated.
+constexpr int CameraWidth = 4000, CameraHeight = 3000, CameraKinds = 4;
+} // namespace
+
+// The longest stretch without the event loop turning, seen from a queued call that re-posts
+// itself on every pass.
+class LoopWatch {
+public:
+    LoopWatch() {
+        since_.start();
+        Post();
+    }
+    double LongestGapMs() const { return longest_; }
+    int Passes() const { return passes_; }
+
+private:
+    void Post() {
+        QMetaObject::invokeMethod(
+            &anchor_,
+            [this] {
+                longest_ = std::max(longest_, static_cast<double>(since_.nsecsElapsed()) / 1e6);
+                since_.restart();
+                ++passes_;
+                Post();
+            },
+            Qt::QueuedConnection);
+    }
+    QObject anchor_;
+    QElapsedTimer since_;
+    double longest_ = 0;
+    int passes_ = 0;
+};
+
+FB_BENCH("loading/names-30000", "load 30,000 pictures without validation (names only)") {
+    const int total = 30000;
+    BenchWindow bench;
+    // Only the first picture must decode, for the census; the others are never opened.
+    WritePictures(bench.Pictures(), 1, 640, 480, 1);
+    for (int i = 1; i < total; ++i)
+        QFile(bench.Pictures() + '/' + Name(i)).open(QIODevice::WriteOnly);
+    bench.Start();
+    fMain& w = bench.Window();
+    w.chkErrorChecking->setChecked(false);
+
+    // The floor: the directory listing alone, as loading walks it.
+    double t0 = BenchNow();
+    int listed = 0;
+    QString name = Dir(bench.Pictures() + '/', DirAttr::Normal);
+    const double firstName = BenchNow() - t0;
+    for (; !name.isEmpty(); name = Dir())
+        ++listed;
+    const double listing = BenchNow() - t0;
+
+    LoopWatch watch;
+    t0 = BenchNow();
+    w.cmdFileOpen_Click();
+    const double loading = BenchNow() - t0;
+    std::printf("  listing alone: %d names in %.3f s (%.1f ms until the first name)\n", listed, listing,
+                firstName * 1e3);
+    std::printf(
+        "  loading: %d entries in %.3f s (%.1f us per picture, %.1f x the listing); longest gap between "
+        "event-loop passes %.1f ms over %d passes; peak memory %.0f MB\n",
+        w.lstDIBList->ListCount(), loading, loading * 1e6 / total, loading / listing, watch.LongestGapMs(),
+        watch.Passes(), BenchPeakMegabytes());
+}
+
+FB_BENCH("loading/validate-120", "load 120 camera pictures (4000 x 3000) with validation") {
+    const int total = 120;
+    BenchWindow bench;
+    WritePictures(bench.Pictures(), total, CameraWidth, CameraHeight, CameraKinds);
+    bench.Start();
+    fMain& w = bench.Window();
+    w.chkErrorChecking->setChecked(true);
+    const QSize decoded = w.LoadPreviewPicture(bench.Pictures() + '/' + Name(0)).size();
+
+    // The floor is taken before and after the load, so that both see the same machine.
+    auto floorRun = [&] {
+        double sum = 0;
+        for (int i = 0; i < total; ++i)
+            sum += ShowOnce(w, bench.Pictures() + '/' + Name(i));
+        return sum;
+    };
+    const double floorBefore = floorRun();
+    LoopWatch watch;
+    const double t0 = BenchNow();
+    w.cmdFileOpen_Click();
+    const double loading = BenchNow() - t0;
+    const double floor = (floorBefore + floorRun()) / 2;
+    std::printf("  decoded at %dx%d for a %dx%d preview\n", decoded.width(), decoded.height(),
+                w.imgPreview->width(), w.imgPreview->height());
+    std::printf("  decoder floor (decode + stretch + paint): %.2f ms per picture\n", floor * 1e3 / total);
+    std::printf("  loading with validation: %d entries, %.2f ms per picture = %.2f x the floor; longest gap "
+                "%.1f ms\n",
+                w.lstDIBList->ListCount(), loading * 1e3 / total, loading / floor, watch.LongestGapMs());
+}
+
+FB_BENCH("scrub/steps-120", "step the preview scroller across 120 camera pictures (4000 x 3000)") {
+    const int total = 120;
+    BenchWindow bench;
+    WritePictures(bench.Pictures(), total, CameraWidth, CameraHeight, CameraKinds);
+    bench.Start();
+    fMain& w = bench.Window();
+    w.chkErrorChecking->setChecked(false);
+    w.cmdFileOpen_Click();
+    QApplication::processEvents();
+
+    // Interleaved, so both see the same caches and machine load.
+    std::vector<double> floors, steps;
+    for (int round = 0; round < 3; ++round) {
+        for (int v = 1; v < total; ++v) {
+            floors.push_back(ShowOnce(w, w.PictureFiles[static_cast<size_t>(v)]));
+            const double t0 = BenchNow();
+            w.HScroll1->SetValue(v);
+            steps.push_back(BenchNow() - t0);
+        }
+        w.HScroll1->SetValue(0);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    double floorSum = 0, stepSum = 0;
+    for (double f : floors)
+        floorSum += f;
+    for (double s : steps)
+        stepSum += s;
+    std::printf("  decoder floor (decode + stretch + paint): median %.2f ms\n", median(floors) * 1e3);
+    std::printf("  scroller step: median %.2f ms = %.3f x the floor (totals: %.3f x)\n", median(steps) * 1e3,
+                median(steps) / median(floors), stepSum / floorSum);
+}

@@ -1,0 +1,32 @@
+#include "folder/RepaintThrottle.h"
+
+RepaintThrottle* RepaintThrottle::innermost_ = nullptr;
+
+RepaintThrottle::RepaintThrottle(std::initializer_list<QWidget*> widgets) : outer_(innermost_) {
+    // A load started inside another one's yield takes over: the outer one's held paints are let
+    // go first, so this one starts from the widgets' own state.
+    if (outer_) outer_->SetPainting(true);
+    innermost_ = this;
+    for (QWidget* w : widgets)
+        widgets_.push_back({w, w->updatesEnabled()});
+    sincePaint_.start();
+}
+
+RepaintThrottle::~RepaintThrottle() {
+    SetPainting(true);
+    innermost_ = outer_;
+}
+
+void RepaintThrottle::BeforeYield() {
+    const bool due = sincePaint_.elapsed() >= IntervalMs;
+    if (due) sincePaint_.restart();
+    SetPainting(due);
+}
+
+void RepaintThrottle::SetPainting(bool on) {
+    if (on == painting_) return;
+    painting_ = on;
+    // Re-enabling repaints a widget whole, which shows everything held back.
+    for (const Held& h : widgets_)
+        if (h.widget && h.wasEnabled) h.widget->setUpdatesEnabled(on);
+}

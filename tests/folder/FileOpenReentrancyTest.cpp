@@ -1,0 +1,168 @@
+#include "marking/LoadedListFixture.h"
+
+#include "window/CheckList.h"
+#include "window/FolderList.h"
+#include "window/PreviewScrollBar.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <functional>
+
+// The two yields of a load: the scroller's change handling right after an entry was added, and
+// the yield before the next candidate.
+enum class Yield { Scroller, NextCandidate };
+void PrintTo(Yield yield, std::ostream* os) { *os << (yield == Yield::Scroller ? "Scroller" : "NextCandidate"); }
+
+// Events that arrive while a load yields run nested inside it. These tests queue such an event
+// when the list reaches a given length, to run at the chosen yield.
+class FileOpenReentrancyTest : public LoadedListFixture {
+protected:
+    void WhenListReaches(int entries, std::function<void()> action, Yield yield = Yield::Scroller) {
+        CheckList* list = Window().lstDIBList;
+        QObject::connect(
+            list->model(), &QAbstractItemModel::rowsInserted, list,
+            [list, entries, action, yield, done = false]() mutable {
+                if (done || list->ListCount() != entries) return;
+                done = true;
+                if (yield == Yield::Scroller) {
+                    QMetaObject::invokeMethod(list, action, Qt::QueuedConnection);
+                } else {
+                    // Queued from the scroller's yield, it runs at the following one.
+                    QMetaObject::invokeMethod(
+                        list,
+                        [list, action] { QMetaObject::invokeMethod(list, action, Qt::QueuedConnection); },
+                        Qt::QueuedConnection);
+                }
+            });
+    }
+    QStringList Entries() {
+        QStringList texts;
+        for (int i = 0; i < Window().lstDIBList->ListCount(); ++i)
+            texts << Window().lstDIBList->item(i)->text();
+        return texts;
+    }
+};
+
+class FileOpenSupersedeTest : public FileOpenReentrancyTest, public ::testing::WithParamInterface<Yield> {};
+
+INSTANTIATE_TEST_SUITE_P(AtEitherYield, FileOpenSupersedeTest,
+                         ::testing::Values(Yield::Scroller, Yield::NextCandidate), [](const auto& info) {
+                             return std::string(info.param == Yield::Scroller ? "Scroller" : "NextCandidate");
+                         });
+
+TEST_P(FileOpenSupersedeTest, AFolderChangeTakesTheListOverAndTheLoadLeaves) {
+    ShowPictures(6);
+    const QString other = MakeFolder("other");
+    for (int i = 0; i < 3; ++i)
+        AddPicture(other, PictureName(i), 32, 24, uint32_t(20 + i));
+    WhenListReaches(
+        2, [&] { Window().Dirlist->SetPath(other); }, GetParam());
+
+    Window().cmdFileOpen_Click();
+
+    EXPECT_EQ(Window().Dirlist->Path(), other);
+    EXPECT_EQ(Window().lstDIBList->ListCount(), 0);
+    EXPECT_EQ(Window().PictureCount, 3);
+    EXPECT_EQ(Window().PictureFiles[0], other + '/' + PictureName(0));
+    EXPECT_TRUE(Window().PictureFiles[3].isEmpty());
+    EXPECT_FALSE(Window().Busy);
+    EXPECT_FALSE(Window().ListLoaded);
+    EXPECT_EQ(Label(), "Preview, 3 pictures in this folder");
+    EXPECT_TRUE(Window().cmdFileOpen->isEnabled());
+    EXPECT_TRUE(PreviewShows(other + '/' + PictureName(0)));
+    EXPECT_NE(Window().lblStatus->text(), "Files loaded");
+    EXPECT_TRUE(messages.shown.empty());
+    ExpectListSettled();
+
+    // The new folder loads as usual.
+    Window().cmdFileOpen_Click();
+    EXPECT_EQ(Window().lstDIBList->ListCount(), 3);
+    EXPECT_TRUE(Window().ListLoaded);
+}
+
+TEST_P(FileOpenSupersedeTest, ASecondLoadSupersedesTheFirst) {
+    ShowPictures(6);
+    WhenListReaches(
+        3, [&] { Window().cmdFileOpen_Click(); }, GetParam());
+
+    Window().cmdFileOpen_Click();
+
+    QStringList expected;
+    for (int i = 0; i < 6; ++i)
+        expected << PicturePath(i);
+    EXPECT_EQ(Entries(), expected);
+    EXPECT_EQ(Marks(), "111111");
+    EXPECT_EQ(Window().PictureCount, 6);
+    EXPECT_TRUE(Window().PictureFiles[6].isEmpty());
+    EXPECT_EQ(Window().HScroll1->Max(), 5);
+    EXPECT_EQ(Scroller(), 0);
+    EXPECT_EQ(Focus(), 0);
+    EXPECT_FALSE(Window().Busy);
+    EXPECT_TRUE(Window().ListLoaded);
+    EXPECT_EQ(Window().LoadingGeneration, 0u);
+    EXPECT_EQ(Label(), "Press Space to UNMARK this picture (1)");
+    EXPECT_EQ(Window().lblStatus->text(), "Files loaded");
+    ExpectListSettled();
+}
+
+TEST_F(FileOpenReentrancyTest, MarkingCommandsActOnThePartlyFilledList) {
+    ShowPictures(6);
+    WhenListReaches(3, [&] { Window().cmdUnMarkAll_Click(); });
+
+    Window().cmdFileOpen_Click();
+
+    // The three entries listed when Unmark all ran keep the user's choice; later ones come marked.
+    EXPECT_EQ(Marks(), "000111");
+    EXPECT_EQ(Window().PictureCount, 6);
+    EXPECT_FALSE(Window().Busy);
+    EXPECT_TRUE(Window().ListLoaded);
+}
+
+TEST_F(FileOpenReentrancyTest, CreateMovieIsUnavailableUntilTheListIsComplete) {
+    ShowPictures(4);
+    Window().cmdFileOpen_Click(); // an earlier load enabled it
+    ASSERT_TRUE(Window().cmdWriteAVI->isEnabled());
+    bool enabledDuringLoad = true;
+    WhenListReaches(2, [&] { enabledDuringLoad = Window().cmdWriteAVI->isEnabled(); });
+
+    Window().cmdFileOpen_Click();
+
+    EXPECT_FALSE(enabledDuringLoad);
+    EXPECT_TRUE(Window().cmdWriteAVI->isEnabled());
+}
+
+TEST_F(FileOpenReentrancyTest, KeysInTheListDuringTheLoadStayInsideIt) {
+    ShowPictures(5);
+    WhenListReaches(2, [&] {
+        Window().lstDIBList_KeyUp(' ', 0);
+        Window().lstDIBList_MouseUp(1, 0, 0, 0);
+        Window().HScroll1_KeyUp(' ', 0);
+    });
+
+    Window().cmdFileOpen_Click();
+
+    EXPECT_EQ(Window().lstDIBList->ListCount(), 5);
+    EXPECT_EQ(Marks(), "10111"); // the scroller's Space unmarked the newest entry, 1
+    EXPECT_EQ(messages.Texts(), QStringList{}) << Marks().toStdString();
+    EXPECT_FALSE(Window().Busy);
+    EXPECT_TRUE(Window().ListLoaded);
+}
+
+TEST_F(FileOpenReentrancyTest, ALoadDuringAFolderChangeIsRefused) {
+    ShowPictures(5);
+    const QString other = MakeFolder("other");
+    for (int i = 0; i < 4; ++i)
+        AddPicture(other, PictureName(i), 32, 24, uint32_t(30 + i));
+    // Away from 0, so the census's reset of the scroller runs the change handling, which yields.
+    Window().HScroll1->SetValue(3);
+    QMetaObject::invokeMethod(
+        Window().cmdFileOpen, [&] { Window().cmdFileOpen_Click(); }, Qt::QueuedConnection);
+
+    ShowFolder(other);
+
+    EXPECT_EQ(Window().lstDIBList->ListCount(), 0);
+    EXPECT_EQ(Window().PictureCount, 4);
+    EXPECT_EQ(Label(), "Preview, 4 pictures in this folder");
+    EXPECT_FALSE(Window().ListLoaded);
+    EXPECT_FALSE(Window().Busy);
+}

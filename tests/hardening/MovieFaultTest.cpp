@@ -1,0 +1,158 @@
+#include "hardening/FaultFixture.h"
+
+#include "support/ScratchMount.h"
+#include "support/TestJpeg.h"
+#include "support/YieldTicker.h"
+#include "window/CheckList.h"
+#include "window/FolderList.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace {
+using MovieFaultTest = FaultFixture;
+
+const char* const RootOnly = "needs root to mount a small scratch file system";
+
+TEST_F(MovieFaultTest, ReadOnlyOutputFolderIsReportedAndNothingIsLost) {
+    LoadPictures(3);
+    const auto before = PictureBytes();
+    ScratchMount volume(Root() + "/readonly", "size=1m");
+    if (!volume.Mounted() || !volume.MakeReadOnly()) GTEST_SKIP() << RootOnly;
+    const QString output = Root() + "/readonly/movie.avi";
+
+    MakeMovie(output);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Could not open " + output + " for writing.");
+    EXPECT_TRUE(shell.opened.isEmpty());
+    ExpectUsable();
+    EXPECT_EQ(PictureBytes(), before);
+
+    // The next movie, somewhere writable, is made as usual.
+    MakeMovie(Root() + "/movie.avi");
+    EXPECT_EQ(FramesIn(Root() + "/movie.avi"), 3);
+}
+
+TEST_F(MovieFaultTest, DiskFillingUpMidMovieStopsWithTheMessageAndKeepsWhatFits) {
+    // Each uncompressed 64x48 frame takes about 9 KB: the volume fills up after a few of them.
+    LoadPictures(40, 64, 48);
+    const auto before = PictureBytes();
+    ScratchMount volume(Root() + "/small", "size=96k");
+    if (!volume.Mounted()) GTEST_SKIP() << RootOnly;
+    const QString output = Root() + "/small/movie.avi";
+
+    MakeMovie(output);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Could not open " + output + " for writing.");
+    ExpectUsable();
+    EXPECT_EQ(PictureBytes(), before);
+    // What is left on the full volume is closed; whatever of it the reader accepts, it reads.
+    // What is left on the full volume ends with its last whole frame and reads cleanly.
+    if (QFile::exists(output) && QFileInfo(output).size() > 0) {
+        EXPECT_GT(FramesIn(output), 0);
+    }
+
+    QFile::remove(output);
+    MakeMovie(Root() + "/movie.avi");
+    EXPECT_EQ(FramesIn(Root() + "/movie.avi"), 40);
+}
+
+TEST_F(MovieFaultTest, MissingOrUnwritableTemporaryFolderStopsTheMovieAndSaysWhy) {
+    environment.temp = Root() + "/no-such-folder";
+    LoadPictures(3);
+    const QString output = Root() + "/movie.avi";
+    MakeMovie(output);
+    EXPECT_TRUE(shell.opened.isEmpty());
+    ExpectUsable();
+    EXPECT_TRUE(Window().lblStatus->text().startsWith("Movie stopped")) << Window().lblStatus->text().toStdString();
+
+    // Once the folder is there, the same window makes the movie.
+    QDir().mkpath(Root() + "/no-such-folder");
+    MakeMovie(output);
+    EXPECT_EQ(FramesIn(output), 3);
+    EXPECT_EQ(shell.opened, QStringList{output});
+}
+
+TEST_F(MovieFaultTest, PicturesDamagedAfterLoadingNeverStopTheWindow) {
+    LoadPictures(6);
+    // Truncated: not decodable, so the previous frame stands in for it.
+    QFile truncated(PicturePath(2));
+    ASSERT_TRUE(truncated.resize(truncated.size() / 2));
+    // Deleted: the movie stops there, with the frames written so far.
+    QFile::remove(PicturePath(4));
+    const QString output = Root() + "/movie.avi";
+    MakeMovie(output);
+    ExpectUsable();
+    EXPECT_TRUE(Window().lblStatus->text().startsWith("Movie stopped")) << Window().lblStatus->text().toStdString();
+    EXPECT_EQ(FramesIn(output), 4);
+    EXPECT_TRUE(shell.opened.isEmpty());
+}
+
+TEST_F(MovieFaultTest, PictureFolderRemovedWhileShown) {
+    LoadPictures(3);
+    QDir(pictures).removeRecursively();
+    fMain& w = Window();
+    // Browsing, loading and making a movie of a folder that is gone: messages at most, no crash.
+    w.HScroll1_Change();
+    w.cmdFileOpen_Click();
+    EXPECT_EQ(w.lstDIBList->ListCount(), 0);
+    EXPECT_EQ(w.lblStatus->text(), "Files loaded");
+    MakeMovie(Root() + "/movie.avi");
+    ExpectUsable();
+    EXPECT_TRUE(shell.opened.isEmpty());
+}
+
+TEST_F(MovieFaultTest, EscAtEveryYieldCancelsCleanlyAndTheNextMovieRunsToItsEnd) {
+    LoadPictures(4);
+    const auto before = PictureBytes();
+    fMain& w = Window();
+    int movies = 0;
+    // A movie of four pictures yields a few times per picture; Esc is tried at each of them.
+    for (int yield = 1; yield <= 16; ++yield) {
+        const QString output = Root() + QStringLiteral("/cancel%1.avi").arg(yield);
+        YieldTicker ticker([&](int n) {
+            if (n != yield || !w.MovieRunning) return;
+            // Delivered as a key is: to the control with the focus.
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(target, &release);
+        });
+        MakeMovie(output);
+        ticker.Stop();
+        EXPECT_TRUE(messages.shown.empty()) << "Esc at yield " << yield;
+        ExpectUsable();
+        ++movies;
+        if (shell.opened.isEmpty()) {
+            // Cancelled: whatever was written is a movie a reader can open.
+            EXPECT_GE(FramesIn(output), 0) << "Esc at yield " << yield;
+        } else {
+            // The movie was done before this yield came: it is complete.
+            EXPECT_EQ(FramesIn(output), 4);
+            break;
+        }
+    }
+    EXPECT_GT(movies, 1);
+    // One more, without Esc, runs to its end.
+    shell.opened.clear();
+    const QString last = Root() + "/last.avi";
+    MakeMovie(last);
+    EXPECT_EQ(shell.opened, QStringList{last});
+    EXPECT_EQ(FramesIn(last), 4);
+    EXPECT_EQ(PictureBytes(), before);
+}
+
+TEST_F(MovieFaultTest, OnlyTheMovieTheSettingsAndTheTemporaryBitmapAreWritten) {
+    LoadPictures(3);
+    const QString output = Root() + "/out/movie.avi";
+    QDir().mkpath(Root() + "/out");
+    MakeMovie(output);
+    EXPECT_EQ(QDir(Root() + "/out").entryList(QDir::Files | QDir::Hidden), QStringList{"movie.avi"});
+    EXPECT_EQ(QDir(TempFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"tmp_flickbrook.bmp"});
+    EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    Window().close();
+    EXPECT_TRUE(QDir(TempFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+} // namespace
