@@ -17,6 +17,7 @@
 #include "window/FolderList.h"
 #include "window/fMain.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -273,13 +274,14 @@ Measured RunCommand(const QString& folder, const QStringList& pictures, const QS
         fMain w({messages, inputs, dialogs, compression, shell, programEnd, volumes}, environment);
         w.Load();
         w.Dirlist->SetPath(folder);
-        for (int i = 0; i < pictures.size(); ++i) {
-            w.lstDIBList->AddItem(pictures[i]);
-            w.lstDIBList->SetSelected(i, true);
-            w.PictureFiles[static_cast<size_t>(i)] = pictures[i];
+        // Loading without checking each picture: the pictures are known to be good.
+        w.chkErrorChecking->setChecked(false);
+        w.cmdFileOpen_Click();
+        if (w.lstDIBList->ListCount() != pictures.size()) {
+            std::printf("  the list holds %d pictures, not %d\n", w.lstDIBList->ListCount(),
+                        static_cast<int>(pictures.size()));
+            return m;
         }
-        w.ListLoaded = true;
-        w.SetCommandsEnabled(true);
 
         ResetPeak();
         const double start = BenchNow();

@@ -100,7 +100,7 @@ TEST_F(MovieCancelTest, EscWhileIdleDoesNothingAndDoesNotStopTheNextMovie) {
 
     // An Esc that slipped through while idle still belongs to no movie.
     w.CancelRequested = true;
-    FillList(w, pictures, {0, 1, 2, 3});
+    LoadList(w, pictures, {0, 1, 2, 3});
     const QString movie = ScriptMovie("after.avi");
     w.cmdWriteAVI_Click();
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 
 std::vector<std::string> Std(const QStringList& texts) {
     std::vector<std::string> result;
@@ -62,19 +63,18 @@ fMain& MovieFixture::StartWithList(const QString& folder, const QStringList& pic
                                    const std::vector<int>& marked) {
     fMain& w = Start();
     w.Dirlist->SetPath(Root() + '/' + folder);
-    FillList(w, pictures, marked);
+    LoadList(w, pictures, marked);
     return w;
 }
 
-void MovieFixture::FillList(fMain& w, const QStringList& pictures, const std::vector<int>& marked) {
-    for (int i = 0; i < pictures.size(); ++i) {
-        w.lstDIBList->AddItem(pictures[i]);
-        w.PictureFiles[static_cast<size_t>(i)] = pictures[i];
-    }
-    for (int i : marked)
-        w.lstDIBList->SetSelected(i, true);
-    w.ListLoaded = true;
-    w.SetCommandsEnabled(true);
+void MovieFixture::LoadList(fMain& w, const QStringList& pictures, const std::vector<int>& marked) {
+    w.cmdFileOpen_Click();
+    QStringList entries;
+    for (int i = 0; i < w.lstDIBList->ListCount(); ++i)
+        entries << w.lstDIBList->item(i)->text();
+    ASSERT_EQ(Std(entries), Std(pictures)) << "the folder loads as the test expects";
+    for (int i = 0; i < pictures.size(); ++i)
+        w.lstDIBList->SetSelected(i, std::find(marked.begin(), marked.end(), i) != marked.end());
 }
 
 fMain& MovieFixture::StartWithList(const QString& folder, const QStringList& pictures) {

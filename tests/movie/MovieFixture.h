@@ -48,12 +48,13 @@ class MovieFixture : public WindowFixture {
 protected:
     // `count` JPEGs IMG_0001.jpg... of one size in <root>/<folder>, seeds 1, 2, ...
     QStringList MakePictures(const QString& folder, int count, int width = 32, int height = 24);
-    // Starts the window on `folder` and fills the list with `pictures`, marking those in `marked`.
+    // Starts the window on `folder`, loads its list (which must come out as `pictures`) and leaves
+    // only the entries in `marked` marked.
     fMain& StartWithList(const QString& folder, const QStringList& pictures, const std::vector<int>& marked);
     // Every entry marked.
     fMain& StartWithList(const QString& folder, const QStringList& pictures);
-    // Fills the list of a started window as loading would.
-    static void FillList(fMain& w, const QStringList& pictures, const std::vector<int>& marked);
+    // Loads the list of the folder the window shows, then marks as above.
+    static void LoadList(fMain& w, const QStringList& pictures, const std::vector<int>& marked);
     // Answers the save dialog with `name` in the work folder, and the compression dialog with the
     // compressor; returns the movie's path.
     QString ScriptMovie(const QString& name, uint32_t fccHandler = FullFrames);

@@ -209,8 +209,8 @@ TEST_F(MovieFramesTest, UndecodableMarkedPictureRepeatsThePreviousFrame) {
         SCOPED_TRACE(c.what);
         const QString name = QString::fromLatin1(c.what).replace(' ', '_').replace('.', '_');
         const QStringList pictures = MakePictures(name, 4);
-        c.spoil(pictures[2]);
         fMain& w = StartWithList(name, pictures);
+        c.spoil(pictures[2]);
         const QString movie = ScriptMovie(name + ".avi");
 
         w.cmdWriteAVI_Click();
@@ -224,8 +224,8 @@ TEST_F(MovieFramesTest, UndecodableMarkedPictureRepeatsThePreviousFrame) {
 
 TEST_F(MovieFramesTest, UndecodablePictureAtAPreviewPositionLeavesThePreview) {
     const QStringList pictures = MakePictures("pics", 7);
-    WriteTextAsJpg(pictures[5]);
     fMain& w = StartWithList("pics", pictures);
+    WriteTextAsJpg(pictures[5]);
     const QString movie = ScriptMovie("preview.avi");
     MovieObserver observer(w);
 

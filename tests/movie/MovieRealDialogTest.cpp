@@ -24,7 +24,7 @@ TEST_F(MovieRealDialogTest, ButtonClickSavesThroughTheRealDialogInThePictureFold
     w.Load();
     const QString folder = Root() + "/pics";
     w.Dirlist->SetPath(folder);
-    FillList(w, pictures, {0, 1, 2});
+    LoadList(w, pictures, {0, 1, 2});
     compression.Answer(FullFrames);
 
     QString seenTitle, seenFolder, proposed;

@@ -65,8 +65,8 @@ TEST_F(MovieStopTest, UnwritableTemporaryBitmapStopsAtTheFirstPictureAndSaysSo) 
 
 TEST_F(MovieStopTest, FirstEntryThatDoesNotDecodeEndsWithItsMessage) {
     const QStringList pictures = MakePictures("pics", 3);
-    WriteTextAsJpg(pictures[0]);
     fMain& w = StartWithList("pics", pictures, {1, 2});
+    WriteTextAsJpg(pictures[0]);
     fileDialogs.Answer(WorkFolder() + "/first.avi");
 
     w.cmdWriteAVI_Click();
@@ -155,13 +155,14 @@ TEST_F(MovieStopTest, CancelledCompressionDialogEndsSilentlyWithoutFrames) {
     const QString movie = WorkFolder() + "/cancelled.avi";
     fileDialogs.Answer(movie);
     compression.Cancel();
+    const std::string status = w.lblStatus->text().toStdString();
 
     w.cmdWriteAVI_Click();
 
     EXPECT_EQ(compression.offers.size(), 1u);
     EXPECT_TRUE(messages.shown.empty()) << messages.Texts().join('|').toStdString();
     EXPECT_TRUE(shell.opened.isEmpty());
-    EXPECT_EQ(w.lblStatus->text().toStdString(), "First choose the folder containing your JPG's");
+    EXPECT_EQ(w.lblStatus->text().toStdString(), status) << "a cancel is no failure to report";
     ExpectRestored(w);
     EXPECT_TRUE(QFile::exists(movie)) << "the file the open call created stays";
 }

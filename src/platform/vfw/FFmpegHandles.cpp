@@ -11,7 +11,8 @@ static_assert(NoTimestamp == AV_NOPTS_VALUE);
 
 void AVFormatContextDeleter::operator()(AVFormatContext* context) const {
     if (context == nullptr) return;
-    if (context->pb != nullptr &&
+    // I/O of the caller's own (AVFMT_FLAG_CUSTOM_IO) is the caller's to close.
+    if (context->pb != nullptr && (context->flags & AVFMT_FLAG_CUSTOM_IO) == 0 &&
         (context->oformat == nullptr || (context->oformat->flags & AVFMT_NOFILE) == 0))
         avio_closep(&context->pb);
     avformat_free_context(context);

@@ -12,14 +12,6 @@ extern "C" {
 
 namespace vfw {
 
-namespace {
-
-int32_t OpenError(int error) {
-    return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_FILEOPEN;
-}
-
-} // namespace
-
 int32_t MovieMuxer::Create(const std::string& path, std::unique_ptr<MovieMuxer>& muxer) {
     std::unique_ptr<MovieMuxer> created(new MovieMuxer);
     AVFormatContext* raw = nullptr;
@@ -28,11 +20,10 @@ int32_t MovieMuxer::Create(const std::string& path, std::unique_ptr<MovieMuxer>&
     created->context_.reset(raw);
     created->emptyPacket_.reset(av_packet_alloc());
     if (created->emptyPacket_ == nullptr) return AVIERR_MEMORY;
-    // The explicit protocol keeps a name with a colon from being read as some other protocol.
-    const std::string url = "file:" + path;
     created->path_ = path;
-    error = avio_open2(&created->context_->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, nullptr);
-    if (error < 0) return OpenError(error);
+    if (int32_t result = MovieFileOutput::Open(path, created->output_); result != AVIERR_OK) return result;
+    created->context_->pb = created->output_->Io();
+    created->context_->flags |= AVFMT_FLAG_CUSTOM_IO;
     muxer = std::move(created);
     return AVIERR_OK;
 }
@@ -68,6 +59,8 @@ int32_t MovieMuxer::Start(bool bottomUpRgb) {
         return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_FILEWRITE;
     }
     started_ = true;
+    // The header stays in the buffer until the first frame; frames need no copy into it.
+    output_->WriteBlocksDirectly();
     return AVIERR_OK;
 }
 
@@ -103,7 +96,8 @@ int32_t MovieMuxer::Finish() {
     int32_t result = failed_ ? AVIERR_FILEWRITE : AVIERR_OK;
     // Also after a failed write: the trailer makes what reached the disk as playable as it can be.
     if (started_ && av_write_trailer(context_.get()) < 0) result = AVIERR_FILEWRITE;
-    if (context_->pb != nullptr && avio_closep(&context_->pb) < 0) result = AVIERR_FILEWRITE;
+    context_->pb = nullptr;
+    if (output_ && !output_->Close()) result = AVIERR_FILEWRITE;
     if (result != AVIERR_OK) CutBackToLastWholeChunk(path_);
     return result;
 }

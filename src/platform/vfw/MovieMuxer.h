@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/vfw/FFmpegHandles.h"
+#include "platform/vfw/MovieFileOutput.h"
 
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ private:
     MovieMuxer() = default;
     int32_t WriteOne(int64_t position, AVPacket& packet);
 
+    std::unique_ptr<MovieFileOutput> output_; // outlives the context, which writes through it
     AVFormatContextUPtr context_;
     AVPacketUPtr emptyPacket_;
     AVStream* stream_ = nullptr;

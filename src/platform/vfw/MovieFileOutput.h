@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/vfw/FFmpegHandles.h"
+
+#include <memory>
+#include <string>
+
+namespace vfw {
+
+// The movie file under the muxer, as FFmpeg I/O of our own: once the header is written, a
+// frame's bytes reach the file in one write, where FFmpeg's file protocol would copy them through
+// its buffer in 256 KB pieces (and refuses larger writes of its own). Small writes (chunk tags,
+// the index) are still gathered in the buffer.
+class MovieFileOutput {
+public:
+    // Creates (or empties) the file. 0, AVIERR_FILEOPEN or AVIERR_MEMORY.
+    static int32_t Open(const std::string& path, std::unique_ptr<MovieFileOutput>& output);
+    ~MovieFileOutput();
+    MovieFileOutput(const MovieFileOutput&) = delete;
+    MovieFileOutput& operator=(const MovieFileOutput&) = delete;
+
+    AVIOContext* Io() const { return io_; }
+    // From now on every block the muxer writes goes straight to the file.
+    void WriteBlocksDirectly() { io_->direct = 1; }
+    // Writes out what is buffered and closes the file; false when anything failed to reach it.
+    bool Close();
+
+private:
+    MovieFileOutput() = default;
+
+    int fd_ = -1;
+    AVIOContext* io_ = nullptr;
+};
+
+} // namespace vfw
