@@ -1,5 +1,7 @@
 #include "hardening/FaultFixture.h"
 
+#include "support/WindowChecks.h"
+
 #include "platform/vfw/AviRecords.h"
 #include "vfw/MovieProbe.h"
 #include "window/FolderList.h"
@@ -38,16 +40,7 @@ QMap<QString, QByteArray> FaultFixture::PictureBytes() const {
     return bytes;
 }
 
-void FaultFixture::ExpectUsable() {
-    fMain& w = Window();
-    EXPECT_FALSE(w.Busy);
-    EXPECT_FALSE(w.MovieRunning);
-    EXPECT_EQ(w.AviFile, 0);
-    EXPECT_EQ(w.windowTitle(), "Flickbrook 3 ");
-    for (QPushButton* b : {w.cmdMarkAll, w.cmdUnMarkAll, w.cmdMarkRange, w.cmdWriteAVI, w.cmdMarkEveryNth, w.cmdFileOpen})
-        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_FALSE(w.Ended());
-}
+void FaultFixture::ExpectUsable() { ExpectWindowRestored(Window()); }
 
 int64_t FaultFixture::FramesIn(const QString& movie) {
     ProbedMovie probed;

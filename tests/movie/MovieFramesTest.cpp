@@ -7,6 +7,8 @@
 #include "window/FolderList.h"
 #include "window/PreviewScrollBar.h"
 
+#include "support/WindowChecks.h"
+
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -18,13 +20,7 @@ namespace {
 using MovieFramesTest = MovieFixture;
 
 void ExpectRestoredAfterFinishing(fMain& w) {
-    for (QPushButton* b :
-         {w.cmdMarkAll, w.cmdUnMarkAll, w.cmdMarkRange, w.cmdWriteAVI, w.cmdMarkEveryNth, w.cmdFileOpen})
-        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_FALSE(w.Busy);
-    EXPECT_FALSE(w.MovieRunning);
-    EXPECT_EQ(w.AviFile, 0);
-    EXPECT_EQ(w.windowTitle(), w.CaptionBase);
+    ExpectWindowRestored(w);
     EXPECT_EQ(w.lblFouteHB->text(), "0");
 }
 

@@ -7,6 +7,8 @@
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 
+#include "support/WindowChecks.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -16,15 +18,6 @@ namespace {
 
 using MovieStopTest = MovieFixture;
 
-void ExpectRestored(fMain& w) {
-    for (QPushButton* b :
-         {w.cmdMarkAll, w.cmdUnMarkAll, w.cmdMarkRange, w.cmdWriteAVI, w.cmdMarkEveryNth, w.cmdFileOpen})
-        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_FALSE(w.Busy);
-    EXPECT_FALSE(w.MovieRunning);
-    EXPECT_EQ(w.AviFile, 0);
-    EXPECT_EQ(w.windowTitle().toStdString(), w.CaptionBase.toStdString());
-}
 
 TEST_F(MovieStopTest, DeletedPictureEndsTheMovieAfterTheFramesWrittenAndSaysSo) {
     const QStringList pictures = MakePictures("pics", 5);
@@ -37,7 +30,7 @@ TEST_F(MovieStopTest, DeletedPictureEndsTheMovieAfterTheFramesWrittenAndSaysSo) 
     EXPECT_TRUE(messages.shown.empty()) << messages.Texts().join('|').toStdString();
     EXPECT_EQ(w.lblStatus->text().toStdString(), "Movie stopped: IMG_0003.jpg: File not found");
     EXPECT_TRUE(shell.opened.isEmpty());
-    ExpectRestored(w);
+    ExpectWindowRestored(w);
     EXPECT_EQ(w.windowTitle().toStdString(), w.CaptionBase.toStdString())
         << "no movie is being made any more";
     const ProbedMovie probe = ProbeOf(movie.toStdString());
@@ -59,7 +52,7 @@ TEST_F(MovieStopTest, UnwritableTemporaryBitmapStopsAtTheFirstPictureAndSaysSo) 
     EXPECT_EQ(w.lblStatus->text().toStdString(), "Movie stopped: tmp_flickbrook.bmp: Path/File access error");
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_TRUE(compression.offers.empty());
-    ExpectRestored(w);
+    ExpectWindowRestored(w);
     EXPECT_TRUE(QFile::exists(movie));
 }
 
@@ -77,7 +70,7 @@ TEST_F(MovieStopTest, FirstEntryThatDoesNotDecodeEndsWithItsMessage) {
     EXPECT_EQ(messages.shown[0].title, "Flickbrook");
     EXPECT_TRUE(compression.offers.empty());
     EXPECT_TRUE(shell.opened.isEmpty());
-    ExpectRestored(w);
+    ExpectWindowRestored(w);
 }
 
 TEST_F(MovieStopTest, FirstEntryThatDoesNotDecodeIsNotReplacedByThePreviousMoviesPicture) {
@@ -110,7 +103,7 @@ TEST_F(MovieStopTest, RefusedFormatNamesThePathInItsMessage) {
     EXPECT_EQ(messages.shown[0].icon, MsgIcon::Information);
     EXPECT_EQ(messages.shown[0].title, "Flickbrook");
     EXPECT_TRUE(shell.opened.isEmpty());
-    ExpectRestored(w);
+    ExpectWindowRestored(w);
 }
 
 TEST_F(MovieStopTest, UnopenableMoviePathNamesThePathInItsMessage) {
@@ -123,7 +116,7 @@ TEST_F(MovieStopTest, UnopenableMoviePathNamesThePathInItsMessage) {
 
     EXPECT_EQ(Std(messages.Texts()), Std({"Could not open " + movie + " for writing."}));
     EXPECT_TRUE(compression.offers.empty());
-    ExpectRestored(w);
+    ExpectWindowRestored(w);
 }
 
 TEST_F(MovieStopTest, CancelledSaveDialogCreatesNothing) {
@@ -146,7 +139,7 @@ TEST_F(MovieStopTest, CancelledSaveDialogCreatesNothing) {
     EXPECT_TRUE(compression.offers.empty());
     EXPECT_EQ(QDir(WorkFolder()).entryList(QDir::Files), before);
     EXPECT_FALSE(QFile::exists(w.TempBitmapPath));
-    ExpectRestored(w);
+    ExpectWindowRestored(w);
 }
 
 TEST_F(MovieStopTest, CancelledCompressionDialogEndsSilentlyWithoutFrames) {
@@ -163,7 +156,7 @@ TEST_F(MovieStopTest, CancelledCompressionDialogEndsSilentlyWithoutFrames) {
     EXPECT_TRUE(messages.shown.empty()) << messages.Texts().join('|').toStdString();
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_EQ(w.lblStatus->text().toStdString(), status) << "a cancel is no failure to report";
-    ExpectRestored(w);
+    ExpectWindowRestored(w);
     EXPECT_TRUE(QFile::exists(movie)) << "the file the open call created stays";
 }
 
