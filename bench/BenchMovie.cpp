@@ -1,8 +1,8 @@
 // Create Movie against the ffmpeg command-line tool: frames per second and peak memory for each
 // compressor, on one folder of generated camera-like JPEGs, both in the same run.
 //
-//   flickbrook_bench movie-1080p      300 pictures at 1920x1080
-//   flickbrook_bench movie-24mp       60 pictures at 6000x4000
+//   flickbrook_bench movie.1080p      300 pictures at 1920x1080
+//   flickbrook_bench movie.24mp       60 pictures at 6000x4000
 //   FB_BENCH_CODECS=DIB,MJPG          only these compressors
 //   FB_BENCH_DIR=/some/folder         where pictures and movies go (default: the temporary folder)
 #include "Bench.h"
@@ -18,6 +18,7 @@
 #include "window/fMain.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +34,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -133,6 +135,12 @@ bool WriteJpeg(const QString& path, int width, int height, int seed) {
 QString BenchRoot() {
     const QString chosen = qEnvironmentVariable("FB_BENCH_DIR");
     return chosen.isEmpty() ? QDir::tempPath() + QStringLiteral("/flickbrook-bench") : chosen;
+}
+
+// What one run of the program writes (settings, temporary bitmap, movies), apart from other runs
+// that share the pictures.
+QString RunFolder() {
+    return BenchRoot() + QStringLiteral("/run-%1").arg(QCoreApplication::applicationPid());
 }
 
 // The folder of `count` pictures IMG_0001.jpg..., made once and reused by later runs.
@@ -250,7 +258,7 @@ bool Wanted(const Codec& codec) {
 // One movie through the real command, on a window of its own.
 Measured RunCommand(const QString& folder, const QStringList& pictures, const QString& movie,
                     uint32_t handler) {
-    const QString root = BenchRoot() + QStringLiteral("/window");
+    const QString root = RunFolder() + QStringLiteral("/window");
     QDir().mkpath(root + QStringLiteral("/program"));
     QDir().mkpath(root + QStringLiteral("/temp"));
     ProgramEnvironment environment;
@@ -307,18 +315,21 @@ void CompareWithFfmpeg(int width, int height, int count) {
                 height, static_cast<double>(QFileInfo(pictures[0]).size()) / 1e6, ResidentNow());
     std::printf("  %-6s %10s %10s %12s %10s %12s %10s\n", "codec", "ours f/s", "ours MB", "ffmpeg f/s",
                 "ffmpeg MB", "ratio f/s", "frames");
-    const QString out = BenchRoot() + QStringLiteral("/movies");
+    const QString out = RunFolder() + QStringLiteral("/movies");
     QDir().mkpath(out);
     for (const Codec& codec : codecs) {
         if (!Wanted(codec)) continue;
         const uint32_t handler = vfw::MakeFourCC(codec.handler);
         if (vfw::FindCompressor(handler) == nullptr) continue;
         const QString ours = out + QStringLiteral("/ours.avi");
+        // Each run starts with the disk done writing what the run before it wrote.
+        ::sync();
         const Measured command = RunCommand(folder, pictures, ours, handler);
         const int oursFrames = FramesIn(ours);
         QFile::remove(ours);
 
         const QString theirs = out + QStringLiteral("/ffmpeg.avi");
+        ::sync();
         const Measured tool =
             RunProgram({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-framerate", "15",
                         "-i", (folder + QStringLiteral("/IMG_%04d.jpg")).toStdString(), "-c:v", codec.ffmpeg,
@@ -333,20 +344,21 @@ void CompareWithFfmpeg(int width, int height, int count) {
                     oursFrames, toolFrames, command.ok && tool.ok ? "" : "  (failed)");
         std::fflush(stdout);
     }
+    QDir(RunFolder()).removeRecursively();
 }
 
 } // namespace
 
-FB_BENCH("movie-1080p",
+FB_BENCH("movie.1080p",
          "Create Movie vs ffmpeg, 300 pictures of 1920x1080: frames/s and peak MB per compressor") {
     CompareWithFfmpeg(1920, 1080, 300);
 }
 
-FB_BENCH("movie-24mp",
+FB_BENCH("movie.24mp",
          "Create Movie vs ffmpeg, 60 pictures of 6000x4000: frames/s and peak MB per compressor") {
     CompareWithFfmpeg(6000, 4000, 60);
 }
 
-FB_BENCH("movie-small", "Create Movie vs ffmpeg, 50 pictures of 640x480 (a quick check)") {
+FB_BENCH("movie.small", "Create Movie vs ffmpeg, 50 pictures of 640x480 (a quick check)") {
     CompareWithFfmpeg(640, 480, 50);
 }
