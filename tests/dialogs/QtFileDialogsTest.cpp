@@ -21,15 +21,23 @@ namespace {
 class FileDialogAnswerer {
 public:
     explicit FileDialogAnswerer(std::function<void(QFileDialog&)> act) : act_(std::move(act)) {
+        // The dialog is answered again while it stays open (a busy machine may not have taken the
+        // first answer), and given up on rather than left to hang the test.
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 auto* dialog = qobject_cast<QFileDialog*>(widget);
                 if (!dialog || !dialog->isVisible()) continue;
-                timer_.stop();
                 answered = true;
+                if (++tries_ > 200) {
+                    ADD_FAILURE() << "the file dialog did not take its answer";
+                    timer_.stop();
+                    dialog->reject();
+                    return;
+                }
                 act_(*dialog);
                 return;
             }
+            if (answered) timer_.stop();
         });
         timer_.start(10);
     }
@@ -39,6 +47,7 @@ public:
 private:
     std::function<void(QFileDialog&)> act_;
     QTimer timer_;
+    int tries_ = 0;
 };
 
 TEST(QtFileDialogs, NameFilterFromDescriptionAndPatterns) {

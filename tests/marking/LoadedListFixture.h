@@ -36,10 +36,7 @@ private:
     QString folder_;
 };
 
-// Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+// Readable failure messages (QString's printer is in support/QStringPrinting.h).
 inline void PrintTo(const QColor& colour, std::ostream* os) {
     *os << colour.name().toStdString();
 }
