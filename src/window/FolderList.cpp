@@ -1,10 +1,10 @@
 #include "window/FolderList.h"
 
+#include "platform/NaturalOrder.h"
 #include "platform/RuntimeError.h"
 #include "platform/Volumes.h"
 
 #include <QApplication>
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QStyle>
@@ -15,10 +15,9 @@ constexpr int FolderRole = Qt::UserRole;
 
 QStringList SubfoldersOf(const QString& folder) {
     QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), collator);
+    // The same order as the pictures of a folder are listed in.
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return NaturalCompare(a, b) < 0; });
     return names;
 }
 
