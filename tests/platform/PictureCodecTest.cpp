@@ -3,13 +3,12 @@
 #include "platform/TjHandle.h"
 #include "support/ErrorNumber.h"
 #include "support/TestJpeg.h"
+#include "support/WorkerWatch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -58,16 +57,6 @@ QByteArray WithClaimedSize(QByteArray jpeg, int width, int height) {
     jpeg[sof + 7] = static_cast<char>(width >> 8);
     jpeg[sof + 8] = static_cast<char>(width & 0xFF);
     return jpeg;
-}
-
-// Bytes this process has read from files so far.
-int64_t BytesReadSoFar() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    int64_t value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:") return value;
-    return -1;
 }
 
 class PictureCodecTest : public ::testing::Test {
@@ -165,11 +154,11 @@ TEST_F(PictureCodecTest, AHugeFileIsReadOnlyAsFarAsItsPictureCanReach) {
     for (const Case& c : cases) {
         WriteBytes(Path(c.name), c.start);
         ASSERT_EQ(truncate(QFile::encodeName(Path(c.name)).constData(), holeBytes), 0);
-        const int64_t before = BytesReadSoFar();
+        const int64_t before = BytesReadSoFar("self");
         ASSERT_GE(before, 0) << "no /proc/self/io";
         EXPECT_EQ(ViewError(Path(c.name)), c.error) << c.name;
         EXPECT_EQ(SavingError(Path(c.name)), c.error) << c.name;
-        EXPECT_LT(BytesReadSoFar() - before, 2 * readLimitPerDecode) << c.name;
+        EXPECT_LT(BytesReadSoFar("self") - before, 2 * readLimitPerDecode) << c.name;
     }
     EXPECT_EQ(LoadPictureForView(Path("whole.jpg"), {}).size(), QSize(64, 48));
 }
