@@ -155,6 +155,8 @@ private:
     void SetTabOrder();
     void TakeCensus(bool startUp);
     void ReadInifile();
+    // The folder rule of the settings file: the folder's drive, then the folder, each under start-up's rule.
+    void ShowSettingsFolder(const QString& folder);
     void EndProgramAfterShutDown();
     void OnStepFailed(ErrorRule rule, int number);
     // Runs a handler from an event: nothing escapes into Qt, and nothing runs once the program ended.
