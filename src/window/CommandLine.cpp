@@ -11,7 +11,8 @@
 namespace {
 // Messages begin with the program's name, as the shell called it.
 QString Prefixed(const QStringList& arguments, const QString& text) {
-    const QString name = arguments.isEmpty() ? QStringLiteral("flickbrook") : QFileInfo(arguments[0]).fileName();
+    const QString name =
+        arguments.isEmpty() ? QStringLiteral("flickbrook") : QFileInfo(arguments[0]).fileName();
     return name + QStringLiteral(": ") + text + '\n';
 }
 
@@ -33,9 +34,11 @@ StartRequest Printing(StartAction action, const QString& text) {
 // A named folder that cannot be used is passed over: start-up goes on as if none was named.
 StartRequest ShowingFolder(const QStringList& arguments, const QString& named, const QString& workingFolder) {
     StartRequest request;
-    const FolderChoice choice = FolderNamedBy(named.isEmpty() ? QString() : QDir(workingFolder).absoluteFilePath(named));
+    const FolderChoice choice =
+        FolderNamedBy(named.isEmpty() ? QString() : QDir(workingFolder).absoluteFilePath(named));
     if (choice.folder.isEmpty())
-        request.errors = Prefixed(arguments, QStringLiteral("'%1': %2; starting without it").arg(named, choice.problem));
+        request.errors =
+            Prefixed(arguments, QStringLiteral("'%1': %2; starting without it").arg(named, choice.problem));
     request.startFolder = choice.folder;
     return request;
 }
@@ -51,15 +54,17 @@ StartRequest ReadCommandLine(const QStringList& arguments, const QString& workin
                                      QStringLiteral("Displays version information."));
     parser.addOption(help);
     parser.addOption(version);
-    parser.addPositionalArgument(QStringLiteral("folder"),
-                                 QStringLiteral("The folder to show, instead of the one shown last; a picture "
-                                                "stands for the folder that holds it."),
-                                 QStringLiteral("[folder]"));
+    parser.addPositionalArgument(
+        QStringLiteral("folder"),
+        QStringLiteral("The folder to show, instead of the one shown last; a picture "
+                       "stands for the folder that holds it."),
+        QStringLiteral("[folder]"));
 
     if (!parser.parse(arguments)) return Refused(arguments, parser.errorText());
     if (parser.isSet(help)) return Printing(StartAction::PrintHelp, parser.helpText());
     if (parser.isSet(version))
-        return Printing(StartAction::PrintVersion, QStringLiteral("Flickbrook %1\n").arg(QLatin1String(ProgramVersion)));
+        return Printing(StartAction::PrintVersion,
+                        QStringLiteral("Flickbrook %1\n").arg(QLatin1String(ProgramVersion)));
 
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) return Refused(arguments, QStringLiteral("Only one folder can be named."));
@@ -69,7 +74,8 @@ StartRequest ReadCommandLine(const QStringList& arguments, const QString& workin
 
 QStringList ArgumentsOf(int argc, const char* const* argv) {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
 }
 

@@ -16,7 +16,8 @@ FolderChoice FolderNamedBy(const QString& path) {
     else
         return {{}, QStringLiteral("neither a folder nor a .jpg picture")};
     const QFileInfo shown(folder);
-    if (!shown.isReadable() || !shown.isExecutable()) return {{}, QStringLiteral("the folder cannot be opened")};
+    if (!shown.isReadable() || !shown.isExecutable())
+        return {{}, QStringLiteral("the folder cannot be opened")};
     return {QDir::cleanPath(folder), {}};
 }
 

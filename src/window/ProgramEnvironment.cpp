@@ -18,14 +18,14 @@ ProgramEnvironment ProgramEnvironment::FromProcess() {
     // Two users of one machine share /tmp: each keeps the temporary bitmap in a folder of their own.
     const QString ownTemp = PrivateTempFolder(sharedTemp);
     env.systemTemp = ownTemp.isEmpty() ? sharedTemp : ownTemp;
-    env.userConfigFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/flickbrook");
+    env.userConfigFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/flickbrook");
     env.workingDirectory = QDir::currentPath();
     return env;
 }
 
 bool ProgramEnvironment::IsInstalledProgramFolder(const QString& programFolder) {
-    return QFileInfo(programFolder + '/' + QLatin1String(DataFolderFromProgram) + QStringLiteral("/applications/") +
-                     QLatin1String(DesktopId) + QStringLiteral(".desktop"))
+    return QFileInfo(programFolder + '/' + QLatin1String(DataFolderFromProgram) +
+                     QStringLiteral("/applications/") + QLatin1String(DesktopId) + QStringLiteral(".desktop"))
         .isFile();
 }

@@ -46,7 +46,11 @@ TEST_F(CommandLineTest, WhatEachCommandLineAsksFor) {
         {{"--", "shots/day 1"}, StartAction::ShowWindow, day, "", 0},
         {{"gone"}, StartAction::ShowWindow, "", "flickbrook: 'gone': no such folder or picture", 0},
         {{""}, StartAction::ShowWindow, "", "flickbrook: '': no such folder or picture", 0},
-        {{"shots/notes.txt"}, StartAction::ShowWindow, "", "flickbrook: 'shots/notes.txt': neither a folder nor", 0},
+        {{"shots/notes.txt"},
+         StartAction::ShowWindow,
+         "",
+         "flickbrook: 'shots/notes.txt': neither a folder nor",
+         0},
         {{"--bogus"}, StartAction::Refuse, "", "flickbrook: Unknown option 'bogus'.", 1},
         {{"-x", "shots"}, StartAction::Refuse, "", "flickbrook: Unknown option 'x'.", 1},
         {{"shots", "shots/day 1"}, StartAction::Refuse, "", "flickbrook: Only one folder can be named.", 1},
@@ -67,21 +71,24 @@ TEST_F(CommandLineTest, WhatEachCommandLineAsksFor) {
                 << label << ": " << r.errors.toStdString();
         }
         EXPECT_EQ(r.exitStatus, c.exitStatus) << label;
-        EXPECT_EQ(r.output.isEmpty(), c.action != StartAction::PrintHelp && c.action != StartAction::PrintVersion)
+        EXPECT_EQ(r.output.isEmpty(),
+                  c.action != StartAction::PrintHelp && c.action != StartAction::PrintVersion)
             << label;
     }
 }
 
 TEST_F(CommandLineTest, AFolderThatIsPassedOverSaysSoAndTheWindowStillStarts) {
     const StartRequest r = Read({"shots/notes.txt"});
-    EXPECT_EQ(r.errors, "flickbrook: 'shots/notes.txt': neither a folder nor a .jpg picture; starting without it\n");
+    EXPECT_EQ(r.errors,
+              "flickbrook: 'shots/notes.txt': neither a folder nor a .jpg picture; starting without it\n");
 }
 
 TEST_F(CommandLineTest, HelpAndVersionSayWhatTheProgramTakesAndWhichItIs) {
     const StartRequest help = Read({"--help"});
     for (const char* part : {"[options] [folder]", "--help", "--version", "folder"})
         EXPECT_TRUE(help.output.contains(QLatin1String(part))) << part;
-    EXPECT_EQ(Read({"--version"}).output, QStringLiteral("Flickbrook %1\n").arg(QLatin1String(ProgramVersion)));
+    EXPECT_EQ(Read({"--version"}).output,
+              QStringLiteral("Flickbrook %1\n").arg(QLatin1String(ProgramVersion)));
     EXPECT_FALSE(QString(QLatin1String(ProgramVersion)).isEmpty());
 }
 

@@ -79,8 +79,8 @@ TEST_F(DropTest, TheWindowTakesFoldersAndPicturesFromTheDesktopWhereverTheyAreDr
     // A drop on any control reaches the window: none takes it for itself (a path typed into the
     // frame-rate box, say).
     for (QWidget* child : w.findChildren<QWidget*>())
-        EXPECT_FALSE(child->acceptDrops()) << child->objectName().toStdString() << " "
-                                          << child->metaObject()->className();
+        EXPECT_FALSE(child->acceptDrops())
+            << child->objectName().toStdString() << " " << child->metaObject()->className();
 
     EXPECT_FALSE(DragEnters(w, notes));
     EXPECT_FALSE(DragEnters(w, Root() + "/gone"));

@@ -92,7 +92,8 @@ TEST_F(StartFolderTest, AnInstalledProgramKeepsEachUsersSettingsApartAndNothingB
 TEST_F(StartFolderTest, AProgramIsInstalledWhenItsDesktopEntryLiesInTheDataFolderBesideIt) {
     const QString bin = MakeFolder("usr/bin");
     EXPECT_FALSE(ProgramEnvironment::IsInstalledProgramFolder(bin));
-    const QString applications = MakeFolder("usr/bin/" + QLatin1String(DataFolderFromProgram) + "/applications");
+    const QString applications =
+        MakeFolder("usr/bin/" + QLatin1String(DataFolderFromProgram) + "/applications");
     AddTextFile(applications, QLatin1String(DesktopId) + ".desktop", "[Desktop Entry]\n");
     EXPECT_TRUE(ProgramEnvironment::IsInstalledProgramFolder(bin));
     // The build folder is no installed tree: a program run from there keeps its settings beside it.
