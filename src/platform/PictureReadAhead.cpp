@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <pthread.h>
 
 struct PictureReadAhead::Job {
     enum class Step { Queued, Reading, Decoding, Done, Failed };
@@ -279,6 +280,7 @@ void PictureReadAhead::StartWorkersLocked() {
     while (workers_.size() < wanted) {
         ++idleWorkers_;
         workers_.emplace_back([this](std::stop_token stop) { Work(stop); });
+        pthread_setname_np(workers_.back().native_handle(), ThreadName);
     }
 }
 

@@ -73,6 +73,8 @@ public:
     // Bytes of the pictures held or being decoded.
     size_t HeldBytes() const;
     int WorkerCount() const;
+    // The name the workers carry (in /proc, debuggers and profilers).
+    static constexpr const char* ThreadName = "picture-reader";
 
 private:
     struct Job;

@@ -209,11 +209,10 @@ TEST_F(PictureReadAheadTest, DroppingOrDestroyingDuringReadAheadLeavesNoThreadAn
         paths.push_back(Path(QStringLiteral("big%1.jpg").arg(i)));
         WriteTestJpeg(paths.back(), 1200, 900, static_cast<uint32_t>(i));
     }
-    const int threadsBefore = ThreadCount();
     for (const bool destroy : {false, true}) {
         auto readAhead = std::make_unique<PictureReadAhead>(PictureReadAhead::Settings{.Workers = 4});
         readAhead->ExpectForSaving(paths);
-        EXPECT_GT(ThreadCount(), threadsBefore);
+        EXPECT_GT(ThreadCount(PictureReadAhead::ThreadName), 0);
         if (destroy) {
             readAhead.reset();
         } else {
@@ -227,7 +226,7 @@ TEST_F(PictureReadAheadTest, DroppingOrDestroyingDuringReadAheadLeavesNoThreadAn
             EXPECT_TRUE(readAhead->TakeForSaving(paths[1]).has_value());
             readAhead->Drop();
         }
-        EXPECT_EQ(ThreadCount(), threadsBefore) << (destroy ? "destroyed" : "dropped");
+        EXPECT_EQ(ThreadCount(PictureReadAhead::ThreadName), 0) << (destroy ? "destroyed" : "dropped");
     }
 }
 

@@ -130,7 +130,6 @@ TEST_F(PreviewPicturesTest, TheCacheKeepsTheMostRecentPicturesWithinItsBytes) {
 }
 
 TEST_F(PreviewPicturesTest, DroppingLeavesNoThreadAndNoPicture) {
-    const int threadsBefore = ThreadCount();
     gate.Hold(paths[9]);
     PreviewPictures previews(WithGate());
     previews.Load(paths[8], View);
@@ -140,7 +139,7 @@ TEST_F(PreviewPicturesTest, DroppingLeavesNoThreadAndNoPicture) {
     previews.Drop();
     EXPECT_EQ(previews.CachedBytes(), 0u);
     EXPECT_EQ(previews.ReadAhead().HeldBytes(), 0u);
-    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_EQ(ThreadCount(PictureReadAhead::ThreadName), 0);
     // Pictures still load afterwards, and only the list given counts.
     EXPECT_EQ(previews.Load(paths[9], View), Direct(9));
     const int decodesOf10 = gate.Decodes(paths[10]), decodesOf8 = gate.Decodes(paths[8]);

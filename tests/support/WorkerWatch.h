@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <condition_variable>
@@ -9,21 +10,21 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 
-// Seen from outside the read-ahead: the threads of the process, the bytes a thread read, and a
-// gate that holds workers before their decodes.
+// Seen from outside the read-ahead: its threads, the bytes a thread read, and a gate that holds
+// workers before their decodes.
 
-// Threads of this process now. ThreadSanitizer starts a helper thread of its own beside the first
-// thread a program starts, so one thread is started and ended before the first count.
-inline int ThreadCount() {
-    static const bool helpersStarted = [] {
-        std::thread([] {}).join();
-        return true;
-    }();
-    (void)helpersStarted;
-    return static_cast<int>(
-        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+// Threads of this process now, or those of them with the given name.
+inline int ThreadCount(const char* named = nullptr) {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    int count = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        std::ifstream comm(QFile::encodeName(tasks.filePath(task) + QStringLiteral("/comm")).toStdString());
+        std::string name;
+        std::getline(comm, name);
+        if (!named || name == named) ++count;
+    }
+    return count;
 }
 
 // Bytes the calling thread has read from files so far ("self" for the whole process).
