@@ -2,6 +2,7 @@
 
 #include "folder/PictureNames.h"
 #include "platform/DirListing.h"
+#include "platform/PreviewPictures.h"
 #include "window/CheckList.h"
 #include "window/DriveList.h"
 #include "window/FolderList.h"
@@ -38,6 +39,8 @@ void fMain::Dirlist_Change() { TakeCensus(false); }
 void fMain::TakeCensus(bool startUp) {
     const auto rule = ErrorRule::FlagAndGoOn;
     const bool change = !startUp;
+    // Nothing read ahead in the folder shown before is wanted any more.
+    Previews().Drop();
     if (change) lstDIBList->Clear();
     FoundPicture = false;
     if (change) {

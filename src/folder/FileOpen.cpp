@@ -3,6 +3,7 @@
 #include "folder/GrowingList.h"
 #include "folder/PictureNames.h"
 #include "folder/RepaintThrottle.h"
+#include "folder/ValidationAhead.h"
 #include "platform/DirListing.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
@@ -64,6 +65,7 @@ void fMain::cmdFileOpen_Click() {
         // The preview is not held back: with validation the user sees each picture as it is checked.
         RepaintThrottle paints{lstDIBList, HScroll1, lblPreview};
         GrowingList growing(lstDIBList);
+        const ValidationAhead ahead(validate, Previews(), LoadFolder, DirEntry, imgPreview->size());
         while (!DirEntry.isEmpty()) {
             const QString path = LoadFolder + '/' + DirEntry;
             if (DirEntry != QStringLiteral(".") && DirEntry != QStringLiteral("..") &&

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -20,6 +21,7 @@ class FolderList;
 class OutlineShape;
 class PictureSurface;
 class PreviewImage;
+class PreviewPictures;
 class PreviewScrollBar;
 struct MovieRun;
 enum class MovieEnd;
@@ -143,6 +145,8 @@ public:
     void DoEvents();
     // A picture decoded for the preview's size.
     QImage LoadPreviewPicture(const QString& path) const;
+    // The preview's recent pictures and those read ahead for it on worker threads.
+    PreviewPictures& Previews() const { return *previews_; }
 
     const WindowServices& Services() const { return services_; }
     const ProgramEnvironment& Environment() const { return environment_; }
@@ -170,6 +174,7 @@ private:
 
     WindowServices services_;
     ProgramEnvironment environment_;
+    std::unique_ptr<PreviewPictures> previews_;
     HWND hwnd_ = 0;
     bool ended_ = false;
 
