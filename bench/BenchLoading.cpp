@@ -288,11 +288,12 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// One scroller step as the user sees it: the change handling and the repaint of the preview.
+// One scroller step as the user sees it: the change handling (which paints the preview in its
+// yield) and the paints it leaves pending (the list's focus, the label).
 double StepTo(fMain& w, int value) {
     const double t0 = BenchNow();
     w.HScroll1->SetValue(value);
-    w.imgPreview->repaint();
+    QApplication::processEvents();
     return BenchNow() - t0;
 }
 
