@@ -21,11 +21,9 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee -a "$log"
 
 echo "== thread sanitizer build"
-# Qt's own libraries are not instrumented: what they do among their threads (image scaling in
-# Qt's thread pool) is not ours to judge. The movie tests start ffprobe from a threaded process.
+# Its options are built in (cmake/ThreadSanitizerDefaults.cpp).
 scripts/build.sh build-tsan -DFLICKBROOK_TSAN=ON -DFLICKBROOK_BUILD_BENCH=OFF
-TSAN_OPTIONS="ignore_noninstrumented_modules=1 die_after_fork=0 second_deadlock_stack=1" \
-  ctest --test-dir build-tsan --output-on-failure -j"$jobs" | tee -a "$log"
+ctest --test-dir build-tsan --output-on-failure -j"$jobs" | tee -a "$log"
 
 echo "== fuzzing"
 scripts/fuzz.sh "${FUZZ_SECONDS:-8}"
