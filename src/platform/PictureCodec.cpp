@@ -64,13 +64,11 @@ QImage LoadPictureForView(const QString& path, QSize view) {
     return DecodeOpenedForView(decoder, decoder.Open(path), view);
 }
 
-void DecodeOpenedForSaving(JpegDecoder& decoder, const JpegHeader& header, BitmapPicture& into) {
-    std::vector<uint8_t> bits;
-    BitmapPicture shape;
-    DecodeBitmapRows(decoder, header, bits, shape);
-    into.Bits.swap(bits);
-    into.Width = shape.Width;
-    into.Height = shape.Height;
+BitmapPicture DecodeOpenedForSaving(JpegDecoder& decoder, const JpegHeader& header, std::vector<uint8_t> bits) {
+    BitmapPicture picture;
+    DecodeBitmapRows(decoder, header, bits, picture);
+    picture.Bits = std::move(bits);
+    return picture;
 }
 
 void LoadPictureForSaving(const QString& path, BitmapPicture& into) {

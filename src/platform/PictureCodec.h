@@ -42,8 +42,8 @@ void LoadPictureForSaving(const QString& path, BitmapPicture& into);
 class JpegDecoder;
 struct JpegHeader;
 QImage DecodeOpenedForView(JpegDecoder& decoder, const JpegHeader& header, QSize view);
-// Into a fresh buffer: `into` is replaced only when the decode succeeds.
-void DecodeOpenedForSaving(JpegDecoder& decoder, const JpegHeader& header, BitmapPicture& into);
+// Into `bits`, whose memory is reused when it fits (an empty buffer is allocated).
+BitmapPicture DecodeOpenedForSaving(JpegDecoder& decoder, const JpegHeader& header, std::vector<uint8_t> bits);
 // The bytes of the pixels each of those decodes allocates.
 size_t ViewDecodeBytes(const JpegHeader& header, QSize view);
 size_t SavingDecodeBytes(const JpegHeader& header);

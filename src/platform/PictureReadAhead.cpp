@@ -74,7 +74,8 @@ void PictureReadAhead::Expect(const std::vector<QString>& paths, bool forSaving,
     changed_.notify_all();
 }
 
-PictureReadAhead::JobPtr PictureReadAhead::TakeTurn(const QString& path, bool forSaving, QSize view) {
+PictureReadAhead::JobPtr PictureReadAhead::TakeTurn(const QString& path, bool forSaving, QSize view,
+                                                    BitmapPicture* swapInto) {
     std::unique_lock lock(mutex_);
     const auto turn = std::find_if(order_.begin(), order_.end(),
                                    [&](const JobPtr& job) { return job->Matches(path, forSaving, view); });
@@ -95,19 +96,30 @@ PictureReadAhead::JobPtr PictureReadAhead::TakeTurn(const QString& path, bool fo
     heldBytes_ -= job->Bytes;
     job->Bytes = 0;
     changed_.notify_all();
-    return job->State == Job::Step::Done ? job : nullptr;
+    // The job has left the order and its worker: nothing else touches it now.
+    if (job->State != Job::Step::Done || CurrentIdentity(path) != job->Identity) return nullptr;
+    if (swapInto) {
+        // The caller's old pixels become a spare in the same step that frees the picture's room, so
+        // that the next decode fills them rather than fresh memory.
+        std::swap(*swapInto, job->Picture);
+        KeepSpareLocked(std::move(job->Picture.Bits));
+    }
+    return job;
+}
+
+bool PictureReadAhead::TakeForSaving(const QString& path, BitmapPicture& into) {
+    return TakeTurn(path, true, {}, &into) != nullptr;
 }
 
 std::optional<BitmapPicture> PictureReadAhead::TakeForSaving(const QString& path) {
-    const JobPtr job = TakeTurn(path, true, {});
-    // The job has left the order and its worker: nothing else touches it now.
-    if (!job || CurrentIdentity(path) != job->Identity) return std::nullopt;
-    return std::move(job->Picture);
+    BitmapPicture picture;
+    if (!TakeForSaving(path, picture)) return std::nullopt;
+    return picture;
 }
 
 std::optional<QImage> PictureReadAhead::TakeForView(const QString& path, QSize view, FileIdentity* identity) {
-    const JobPtr job = TakeTurn(path, false, view);
-    if (!job || CurrentIdentity(path) != job->Identity) return std::nullopt;
+    const JobPtr job = TakeTurn(path, false, view, nullptr);
+    if (!job) return std::nullopt;
     if (identity) *identity = job->Identity;
     return std::move(job->Image);
 }
@@ -129,6 +141,14 @@ std::vector<PictureReadAhead::FinishedView> PictureReadAhead::TakeFinishedViews(
     return finished;
 }
 
+void PictureReadAhead::KeepSpareLocked(std::vector<uint8_t>&& bits) {
+    if (bits.capacity() == 0 || spares_.size() >= static_cast<size_t>(maxWorkers_) ||
+        heldBytes_ + spareBytes_ + bits.capacity() > settings_.BudgetBytes)
+        return; // freed by the caller's vector
+    spareBytes_ += bits.capacity();
+    spares_.push_back(std::move(bits));
+}
+
 void PictureReadAhead::Drop() {
     std::vector<std::jthread> workers;
     {
@@ -140,6 +160,8 @@ void PictureReadAhead::Drop() {
     workers.clear(); // joins: each worker ends after the step it is in
     std::lock_guard lock(mutex_);
     order_.clear();
+    spares_.clear();
+    spareBytes_ = 0;
     heldBytes_ = 0;
     lastBytes_ = 0;
     runningSteps_ = 0;
@@ -153,7 +175,7 @@ void PictureReadAhead::WaitUntilSettled() {
 
 size_t PictureReadAhead::HeldBytes() const {
     std::lock_guard lock(mutex_);
-    return heldBytes_;
+    return heldBytes_ + spareBytes_;
 }
 
 int PictureReadAhead::WorkerCount() const {
@@ -215,8 +237,11 @@ void PictureReadAhead::RunJob(const JobPtr& job, JpegDecoder& decoder, std::stop
     job->Bytes = bytes;
     job->State = Job::Step::Decoding;
     ++runningSteps_;
+    std::vector<uint8_t> spare = job->ForSaving ? TakeSpareLocked(bytes) : std::vector<uint8_t>();
+    std::vector<std::vector<uint8_t>> unwanted = TrimSparesLocked();
     changed_.notify_all(); // the pictures after it may reserve now
     lock.unlock();
+    unwanted.clear();
 
     BitmapPicture picture;
     QImage image;
@@ -224,7 +249,7 @@ void PictureReadAhead::RunJob(const JobPtr& job, JpegDecoder& decoder, std::stop
     try {
         if (settings_.BeforeDecode) settings_.BeforeDecode(job->Path);
         if (job->ForSaving)
-            DecodeOpenedForSaving(decoder, header, picture);
+            picture = DecodeOpenedForSaving(decoder, header, std::move(spare));
         else
             image = DecodeOpenedForView(decoder, header, job->View);
         decoded = true;
@@ -270,6 +295,30 @@ void PictureReadAhead::DropJobLocked(Job& job) {
     job.Bytes = 0;
     job.Picture = {};
     job.Image = {};
+}
+
+// A spare that the decode will fill without growing or giving it up (the codec keeps a buffer up to
+// twice the size it needs).
+std::vector<uint8_t> PictureReadAhead::TakeSpareLocked(size_t bytes) {
+    for (auto spare = spares_.begin(); spare != spares_.end(); ++spare) {
+        if (spare->capacity() < bytes || spare->capacity() / 2 > bytes) continue;
+        std::vector<uint8_t> taken = std::move(*spare);
+        spares_.erase(spare);
+        spareBytes_ -= taken.capacity();
+        return taken;
+    }
+    return {};
+}
+
+// The spares the budget no longer has room for, to be freed without the lock.
+std::vector<std::vector<uint8_t>> PictureReadAhead::TrimSparesLocked() {
+    std::vector<std::vector<uint8_t>> unwanted;
+    while (!spares_.empty() && heldBytes_ + spareBytes_ > settings_.BudgetBytes) {
+        spareBytes_ -= spares_.back().capacity();
+        unwanted.push_back(std::move(spares_.back()));
+        spares_.pop_back();
+    }
+    return unwanted;
 }
 
 void PictureReadAhead::StartWorkersLocked() {

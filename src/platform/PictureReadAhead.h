@@ -29,7 +29,7 @@ class PictureReadAhead {
 public:
     struct Settings {
         // A picture larger than this is not read ahead.
-        size_t BudgetBytes = size_t{384} << 20;
+        size_t BudgetBytes = size_t{320} << 20;
         // Worker threads at most; 0 means the machine's cores but one, and no more than 8.
         int Workers = 0;
         // Runs on the worker after a file was read and before its pixels are decoded (tests hold
@@ -54,6 +54,9 @@ public:
     // A caller that keeps the picture gets the identity of the file it was read from.
     std::optional<BitmapPicture> TakeForSaving(const QString& path);
     std::optional<QImage> TakeForView(const QString& path, QSize view, FileIdentity* identity = nullptr);
+    // The same, swapped into the caller's picture, whose old pixels a later decode then fills
+    // instead of fresh memory; false leaves `into` as it was.
+    bool TakeForSaving(const QString& path, BitmapPicture& into);
 
     // For a caller that keeps what was read: the view pictures finished so far, wherever they stand
     // in the order, each with the identity of the file it was read from, to be checked at use.
@@ -70,7 +73,7 @@ public:
 
     // Waits until every expected picture is read, failed, or held back by the budget.
     void WaitUntilSettled();
-    // Bytes of the pictures held or being decoded.
+    // Bytes of the pictures held or being decoded, and of the spare buffers.
     size_t HeldBytes() const;
     int WorkerCount() const;
     // The name the workers carry (in /proc, debuggers and profilers).
@@ -81,13 +84,16 @@ private:
     using JobPtr = std::shared_ptr<Job>;
 
     void Expect(const std::vector<QString>& paths, bool forSaving, QSize view);
-    JobPtr TakeTurn(const QString& path, bool forSaving, QSize view);
+    JobPtr TakeTurn(const QString& path, bool forSaving, QSize view, BitmapPicture* swapInto);
     void Work(std::stop_token stop);
     void RunJob(const JobPtr& job, JpegDecoder& decoder, std::stop_token stop,
                 std::unique_lock<std::mutex>& lock);
     JobPtr NextQueuedLocked() const;
     bool MayReserveLocked(const Job& job, size_t bytes) const;
     void DropJobLocked(Job& job);
+    void KeepSpareLocked(std::vector<uint8_t>&& bits);
+    std::vector<uint8_t> TakeSpareLocked(size_t bytes);
+    std::vector<std::vector<uint8_t>> TrimSparesLocked();
     void StartWorkersLocked();
     bool SettledLocked() const;
 
@@ -99,6 +105,8 @@ private:
     uint64_t generation_ = 0; // of the order, for telling the jobs it kept
     size_t heldBytes_ = 0;
     size_t lastBytes_ = 0; // the last picture's, a guess at the next one's
+    std::vector<std::vector<uint8_t>> spares_;
+    size_t spareBytes_ = 0;
     int runningSteps_ = 0; // workers reading or decoding
     int idleWorkers_ = 0;  // workers free to start a picture
     std::vector<std::jthread> workers_;

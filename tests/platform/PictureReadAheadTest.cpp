@@ -202,6 +202,38 @@ TEST_F(PictureReadAheadTest, APictureLargerThanTheBudgetIsLeftToTheCaller) {
     EXPECT_TRUE(readAhead.TakeForSaving(Path("small.jpg")).has_value());
 }
 
+TEST_F(PictureReadAheadTest, APictureSwappedInLeavesTheCallersOldPixelsForTheNextDecode) {
+    const std::vector<QString> paths = WritePictures(1);
+    // The pictures of a movie are mostly of one size: the caller's buffer fits the next one.
+    const std::vector<QString> same = {paths[0], Path("same.jpg")};
+    WriteTestJpeg(same[1], 80, 50, 9);
+    PictureReadAhead readAhead({.Workers = 1});
+    BitmapPicture surface;
+    LoadPictureForSaving(same[1], surface);
+    const uint8_t* callersPixels = surface.Bits.data();
+
+    readAhead.ExpectForSaving({same[0]});
+    readAhead.WaitUntilSettled();
+    ASSERT_TRUE(readAhead.TakeForSaving(same[0], surface));
+    BitmapPicture expected;
+    LoadPictureForSaving(same[0], expected);
+    EXPECT_TRUE(surface.Bits == expected.Bits);
+    EXPECT_GT(readAhead.HeldBytes(), 0u) << "the old pixels are kept";
+
+    readAhead.ExpectForSaving({same[1]});
+    readAhead.WaitUntilSettled();
+    ASSERT_TRUE(readAhead.TakeForSaving(same[1], surface));
+    EXPECT_EQ(surface.Bits.data(), callersPixels);
+    LoadPictureForSaving(same[1], expected);
+    EXPECT_TRUE(surface.Bits == expected.Bits);
+
+    // Nothing read ahead: the caller's picture stays as it was.
+    EXPECT_FALSE(readAhead.TakeForSaving(same[0], surface));
+    EXPECT_TRUE(surface.Bits == expected.Bits);
+    readAhead.Drop();
+    EXPECT_EQ(readAhead.HeldBytes(), 0u);
+}
+
 TEST_F(PictureReadAheadTest, DroppingOrDestroyingDuringReadAheadLeavesNoThreadAndNoPicture) {
     // Larger pictures, so that the workers are in the middle of them.
     std::vector<QString> paths;
