@@ -28,7 +28,8 @@
 class PictureReadAhead {
 public:
     struct Settings {
-        // A picture larger than this is not read ahead.
+        // For the pictures held, being decoded and their spare buffers (four 24-megapixel frames);
+        // a picture larger than this is not read ahead.
         size_t BudgetBytes = size_t{320} << 20;
         // Worker threads at most; 0 means the machine's cores but one, and no more than 8.
         int Workers = 0;
