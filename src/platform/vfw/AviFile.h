@@ -57,7 +57,10 @@ int32_t AVIStreamSetFormat(PAVISTREAM stream, int32_t position, const void* form
 int32_t AVIStreamWrite(PAVISTREAM stream, int32_t position, int32_t samples, const void* data, int32_t size,
                        uint32_t flags, int32_t* samplesWritten, int32_t* bytesWritten);
 
-// Both return the handle's remaining reference count, or AVIERR_BADHANDLE.
+// Both return the handle's remaining reference count, or AVIERR_BADHANDLE. The release that
+// completes a file (the last one of the file, or of a stream that held it) returns
+// AVIERR_FILEWRITE instead when completing failed (flush, index, close; a full disk), also when an
+// earlier write had failed: the file then keeps what could be saved.
 int32_t AVIStreamRelease(PAVISTREAM stream);
 int32_t AVIFileRelease(PAVIFILE file);
 
