@@ -9,8 +9,10 @@
 //
 // Life cycle. A file completes (compressor flushed, index and headers written, file closed) when
 // its last handle goes: the file holds itself, each stream holds its file, a compressed stream
-// holds its plain stream. AVIFileExit completes every file still open and invalidates every
-// handle; the library stays usable afterwards, so AVIFileInit is needed at most once.
+// holds its plain stream. A file that never got its header (no stream format was taken: a
+// cancelled dialog, a refused format, a movie given up before its first bitmap) is deleted instead
+// of completed. AVIFileExit completes every file still open and invalidates every handle; the
+// library stays usable afterwards, so AVIFileInit is needed at most once.
 //
 // Every call that can fail returns 0 or one of the AVIERR_* codes, and a bad or stale handle is
 // such a failure, never a crash. All calls belong to one thread.

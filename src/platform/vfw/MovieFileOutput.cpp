@@ -53,6 +53,12 @@ int32_t MovieFileOutput::Open(const std::string& path, std::unique_ptr<MovieFile
         created->fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (created->fd_ < 0 && errno == EINTR);
     if (created->fd_ < 0) return errno == ENOMEM ? AVIERR_MEMORY : AVIERR_FILEOPEN;
+    struct stat st {};
+    if (::fstat(created->fd_, &st) == 0) {
+        created->regular_ = S_ISREG(st.st_mode);
+        created->device_ = st.st_dev;
+        created->inode_ = st.st_ino;
+    }
     auto* buffer = static_cast<unsigned char*>(av_malloc(BufferSize));
     if (buffer == nullptr) return AVIERR_MEMORY;
     created->io_ = avio_alloc_context(buffer, BufferSize, 1, &created->fd_, nullptr, WritePacket, Seek);
@@ -78,6 +84,14 @@ bool MovieFileOutput::Close() {
         fd_ = -1;
     }
     return ok;
+}
+
+void MovieFileOutput::CloseAndRemove(const std::string& path) {
+    Close();
+    struct stat st {};
+    if (regular_ && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device_ &&
+        st.st_ino == inode_)
+        ::unlink(path.c_str());
 }
 
 MovieFileOutput::~MovieFileOutput() { Close(); }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 namespace vfw {
 
@@ -24,12 +25,18 @@ public:
     void WriteBlocksDirectly() { io_->direct = 1; }
     // Writes out what is buffered and closes the file; false when anything failed to reach it.
     bool Close();
+    // Closes the file and deletes it, if `path` still names the regular file this output created
+    // (never a device, never a file put in its place meanwhile).
+    void CloseAndRemove(const std::string& path);
 
 private:
     MovieFileOutput() = default;
 
     int fd_ = -1;
     AVIOContext* io_ = nullptr;
+    bool regular_ = false;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
 };
 
 } // namespace vfw

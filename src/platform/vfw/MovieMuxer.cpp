@@ -94,8 +94,15 @@ int32_t MovieMuxer::Finish() {
     if (finished_) return AVIERR_OK;
     finished_ = true;
     int32_t result = failed_ ? AVIERR_FILEWRITE : AVIERR_OK;
+    if (!started_) {
+        // Nothing a player could open ever reached the file (a cancelled dialog, a refused format,
+        // a header that could not be written): an empty or half-headed file is only litter.
+        context_->pb = nullptr;
+        if (output_) output_->CloseAndRemove(path_);
+        return result;
+    }
     // Also after a failed write: the trailer makes what reached the disk as playable as it can be.
-    if (started_ && av_write_trailer(context_.get()) < 0) result = AVIERR_FILEWRITE;
+    if (av_write_trailer(context_.get()) < 0) result = AVIERR_FILEWRITE;
     context_->pb = nullptr;
     if (output_ && !output_->Close()) result = AVIERR_FILEWRITE;
     if (result != AVIERR_OK) CutBackToLastWholeChunk(path_);

@@ -32,7 +32,8 @@ public:
     int32_t WriteAt(int64_t position, AVPacket& packet);
     int64_t NextPosition() const { return nextPosition_; }
 
-    // Writes the index and headers (when the header was written) and closes the file; once.
+    // Writes the index and headers and closes the file; once. A file whose header was never
+    // written is deleted instead.
     int32_t Finish();
 
 private:
