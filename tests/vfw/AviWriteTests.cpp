@@ -108,6 +108,7 @@ TEST_F(VideoLibraryTest, FullFramesAreAStandardBottomUpDibStoredAsGiven) {
     EXPECT_EQ(layout.streamFormats[0].height, 17) << "positive height: rows bottom-up";
     EXPECT_EQ(layout.streamFormats[0].compression, 0u) << "BI_RGB";
     EXPECT_EQ(layout.streamFormats[0].bitCount, 24);
+    EXPECT_EQ(layout.streamFormats[0].sizeImage, frames[0].bits.size()) << "rows padded to 4 bytes";
     ASSERT_EQ(layout.frames.size(), 2u);
     for (size_t i = 0; i < frames.size(); ++i)
         EXPECT_EQ(ReadChunkData(path, layout.frames[i]), frames[i].bits)
@@ -147,6 +148,7 @@ TEST_P(BitmapFormatWriteTest, DecodesUpright) {
         ASSERT_EQ(layout.streamFormats.size(), 1u);
         EXPECT_EQ(layout.streamFormats[0].bitCount, c.bitCount);
         EXPECT_EQ(layout.streamFormats[0].height, c.topDown ? -11 : 11);
+        EXPECT_EQ(layout.streamFormats[0].sizeImage, frames[0].bits.size()) << "rows padded to 4 bytes";
     }
 }
 

@@ -117,6 +117,7 @@ private:
             f.height = static_cast<int32_t>(U32(&d[8]));
             f.bitCount = U16(&d[14]);
             f.compression = U32(&d[16]);
+            f.sizeImage = U32(&d[20]);
             f.clrUsed = U32(&d[32]);
             f.bytes = d;
             layout_.streamFormats.push_back(f);

@@ -34,6 +34,7 @@ struct AviBitmapFormat {
     int32_t height = 0;
     uint16_t bitCount = 0;
     uint32_t compression = 0;
+    uint32_t sizeImage = 0;
     uint32_t clrUsed = 0;
     std::vector<uint8_t> bytes; // the whole strf chunk
 };

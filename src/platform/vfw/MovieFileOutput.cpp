@@ -49,9 +49,14 @@ int64_t Seek(void* opaque, int64_t offset, int whence) {
 
 int32_t MovieFileOutput::Open(const std::string& path, std::unique_ptr<MovieFileOutput>& output) {
     std::unique_ptr<MovieFileOutput> created(new MovieFileOutput);
-    do {
-        created->fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (created->fd_ < 0 && errno == EINTR);
+    // Read access too, for patching the header and repairing a file cut short; a file the user
+    // may only write is still written.
+    for (int access : {O_RDWR, O_WRONLY}) {
+        do {
+            created->fd_ = ::open(path.c_str(), access | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        } while (created->fd_ < 0 && errno == EINTR);
+        if (created->fd_ >= 0 || errno != EACCES) break;
+    }
     if (created->fd_ < 0) return errno == ENOMEM ? AVIERR_MEMORY : AVIERR_FILEOPEN;
     struct stat st {};
     if (::fstat(created->fd_, &st) == 0) {

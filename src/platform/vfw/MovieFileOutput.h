@@ -21,6 +21,9 @@ public:
     MovieFileOutput& operator=(const MovieFileOutput&) = delete;
 
     AVIOContext* Io() const { return io_; }
+    // For reading and patching what is already in the file; everything the muxer writes goes
+    // through Io().
+    int Descriptor() const { return fd_; }
     // From now on every block the muxer writes goes straight to the file.
     void WriteBlocksDirectly() { io_->direct = 1; }
     // Writes out what is buffered and closes the file; false when anything failed to reach it.

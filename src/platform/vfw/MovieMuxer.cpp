@@ -1,6 +1,7 @@
 #include "platform/vfw/MovieMuxer.h"
 
 #include "platform/vfw/AviErrors.h"
+#include "platform/vfw/AviHeaderLayout.h"
 #include "platform/vfw/MovieRepair.h"
 
 extern "C" {
@@ -61,6 +62,25 @@ int32_t MovieMuxer::Start(bool bottomUpRgb) {
     started_ = true;
     // The header stays in the buffer until the first frame; frames need no copy into it.
     output_->WriteBlocksDirectly();
+    return AVIERR_OK;
+}
+
+int32_t MovieMuxer::StoreFormatImageSize(uint32_t imageSize) {
+    if (!started_ || failed_) return AVIERR_INTERNAL;
+    // The header goes to the file now rather than with the first frame, so it can be patched there.
+    avio_flush(output_->Io());
+    if (output_->Io()->error < 0) {
+        failed_ = true;
+        return AVIERR_FILEWRITE;
+    }
+    constexpr int64_t ImageSizeOffset = 20; // biSizeImage within the BITMAPINFOHEADER
+    AviHeaderLayout layout;
+    // A file that cannot be read back (opened write-only) keeps FFmpeg's value.
+    if (!ReadAviHeaderLayout(output_->Descriptor(), layout) || layout.StreamFormat.Size < 40) return AVIERR_OK;
+    if (!WriteUInt32At(output_->Descriptor(), layout.StreamFormat.Data() + ImageSizeOffset, imageSize)) {
+        failed_ = true;
+        return AVIERR_FILEWRITE;
+    }
     return AVIERR_OK;
 }
 

@@ -24,6 +24,9 @@ public:
     // Writes the file header. bottomUpRgb: uncompressed RGB rows are stored bottom row first.
     int32_t Start(bool bottomUpRgb);
     bool Started() const { return started_; }
+    // After Start: the stream format's biSizeImage, where FFmpeg's own (width x height x bytes
+    // per pixel) leaves out the padding of each row. 0, AVIERR_FILEWRITE or AVIERR_INTERNAL.
+    int32_t StoreFormatImageSize(uint32_t imageSize);
     bool Failed() const { return failed_; }
 
     // Writes `packet` (data, size and key flag) at `position`, after empty frames for the positions
