@@ -102,12 +102,17 @@ int32_t MovieMuxer::WriteAt(int64_t position, AVPacket& packet) {
     if (failed_) return AVIERR_FILEWRITE;
     if (position < nextPosition_) return AVIERR_BADPARAM;
     // The muxer fills gaps itself only after its first packet; doing it here covers a movie
-    // whose first positions are empty as well.
+    // whose first positions are empty as well. Those depend on no earlier frame: they are key
+    // frames, so the movie starts with one whatever the compressor.
+    const bool leading = !packetWritten_;
     while (nextPosition_ < position) {
         av_packet_unref(emptyPacket_.get());
+        if (leading) emptyPacket_->flags = AV_PKT_FLAG_KEY;
         if (int32_t result = WriteOne(nextPosition_, *emptyPacket_); result != AVIERR_OK) return result;
     }
-    return WriteOne(position, packet);
+    const int32_t result = WriteOne(position, packet);
+    if (result == AVIERR_OK) packetWritten_ = true;
+    return result;
 }
 
 int32_t MovieMuxer::Finish() {

@@ -51,6 +51,7 @@ private:
     std::string streamName_;
     std::string path_;
     int64_t nextPosition_ = 0;
+    bool packetWritten_ = false; // a packet of the caller's, not only empty frames before it
     bool started_ = false;
     bool failed_ = false;
     bool finished_ = false;
