@@ -13,7 +13,7 @@ struct CompressorCase {
 };
 
 const CompressorCase compressorCases[] = {
-    {"DIB ", "rawvideo", 0, false}, {"MJPG", "mjpeg", 8, false}, {"XVID", "mpeg4", 8, true},
+    {"DIB ", "rawvideo", 0, false}, {"MJPG", "mjpeg", 8, false}, {"XVID", "mpeg4", 8, false},
     {"H264", "h264", 8, true},      {"FFV1", "ffv1", 0, false},  {"HFYU", "huffyuv", 0, false},
 };
 
@@ -57,6 +57,10 @@ TEST_P(CompressorWriteTest, FiveFramesReadBackAtRateAndSize) {
     ASSERT_EQ(layout.streamFormats.size(), 1u);
     EXPECT_EQ(layout.streamFormats[0].width, codedWidth);
     EXPECT_EQ(std::abs(layout.streamFormats[0].height), codedHeight);
+    EXPECT_EQ(layout.mainHeader.width, static_cast<uint32_t>(codedWidth));
+    EXPECT_EQ(layout.mainHeader.height, static_cast<uint32_t>(codedHeight));
+    EXPECT_EQ(layout.streamHeaders[0].frame[2], codedWidth);
+    EXPECT_EQ(layout.streamHeaders[0].frame[3], codedHeight);
     ASSERT_EQ(layout.index.size(), 5u);
     for (const AviIndexEntry& e : layout.index) {
         EXPECT_EQ(e.id, "00dc");

@@ -46,8 +46,8 @@ int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plain, const 
 // format: a BITMAPINFOHEADER, then the colour table for 8 bits per pixel. 8, 24 and 32 bits per
 // pixel, BI_RGB, rows bottom-up (positive height) or top-down (negative). Set once, at position 0;
 // setting the same bytes again succeeds, another format fails. AVIERR_BADFORMAT when the
-// compressor cannot take the format. MPEG-4 and H.264 store an odd width or height one pixel
-// larger, repeating the last column or row.
+// compressor cannot take the format. H.264 stores an odd width or height one pixel larger,
+// repeating the last column or row (the dialog says so); the others keep the exact size.
 int32_t AVIStreamSetFormat(PAVISTREAM stream, int32_t position, const void* format, int32_t size);
 
 // One frame (samples 1) at `position`; positions only grow, a skipped position stays an empty

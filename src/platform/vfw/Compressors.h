@@ -23,7 +23,9 @@ struct Compressor {
     QualityControl Quality = QualityControl::None;
     bool IntraOnly = true; // every frame a key frame whatever is asked
     bool HasDataRate = false;
-    bool EvenSize = false; // 4:2:0 chroma: odd sizes are padded by one row or column
+    // Odd sizes are padded by one row or column: the format cannot carry them (4:2:0 H.264 has
+    // neither odd sizes nor a crop finer than two pixels).
+    bool EvenSize = false;
     // Encoder threads: beyond four these gain next to nothing and cost a frame's memory each.
     // 0: the encoder's own choice (x264 manages its threads; FFV1 slices share one frame).
     int MaxThreads = 4;
