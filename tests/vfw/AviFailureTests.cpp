@@ -259,6 +259,7 @@ TEST_F(VideoLibraryTest, ReleaseThatCompletesTheFileReportsAFailureToComplete) {
                     EXPECT_EQ(result, order.results[i]) << handler << ", " << order.name << ", release " << i;
                 }
             }
+            EXPECT_EQ(LayoutOf(path).frames.size(), 3u) << handler << ", " << order.name << ": still walkable";
             QFile::remove(QString::fromStdString(path));
         }
     }

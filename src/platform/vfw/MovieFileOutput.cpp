@@ -75,6 +75,12 @@ int32_t MovieFileOutput::Open(const std::string& path, std::unique_ptr<MovieFile
     return AVIERR_OK;
 }
 
+bool MovieFileOutput::Flush() {
+    if (io_ == nullptr) return true;
+    avio_flush(io_);
+    return io_->error >= 0;
+}
+
 bool MovieFileOutput::Close() {
     bool ok = true;
     if (io_ != nullptr) {

@@ -26,6 +26,9 @@ public:
     int Descriptor() const { return fd_; }
     // From now on every block the muxer writes goes straight to the file.
     void WriteBlocksDirectly() { io_->direct = 1; }
+    bool IsRegularFile() const { return regular_; }
+    // Writes out what is buffered; false when anything written so far failed to reach the file.
+    bool Flush();
     // Writes out what is buffered and closes the file; false when anything failed to reach it.
     bool Close();
     // Closes the file and deletes it, if `path` still names the regular file this output created

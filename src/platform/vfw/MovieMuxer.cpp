@@ -5,6 +5,7 @@
 #include "platform/vfw/MovieRepair.h"
 
 extern "C" {
+#include <libavcodec/codec_desc.h>
 #include <libavutil/dict.h>
 #include <libavutil/mathematics.h>
 }
@@ -12,6 +13,15 @@ extern "C" {
 #include <cerrno>
 
 namespace vfw {
+
+namespace {
+
+// What finishing the file still writes, per frame and once: an idx1 entry (16 bytes) and an
+// OpenDML standard index entry (8), the index chunks' headers and super-index entries.
+constexpr int64_t IndexBytesPerFrame = 24;
+constexpr int64_t IndexBytesOnce = 4096;
+
+} // namespace
 
 int32_t MovieMuxer::Create(const std::string& path, std::unique_ptr<MovieMuxer>& muxer) {
     std::unique_ptr<MovieMuxer> created(new MovieMuxer);
@@ -25,6 +35,11 @@ int32_t MovieMuxer::Create(const std::string& path, std::unique_ptr<MovieMuxer>&
     if (int32_t result = MovieFileOutput::Open(path, created->output_); result != AVIERR_OK) return result;
     created->context_->pb = created->output_->Io();
     created->context_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (created->output_->IsRegularFile()) {
+        created->reservation_ = SpaceReservation::ForFile(path);
+        // Not having it yet is no failure here: the first frame asks again and fails if it must.
+        if (created->reservation_) created->reservation_->Ensure(IndexBytesOnce);
+    }
     muxer = std::move(created);
     return AVIERR_OK;
 }
@@ -60,6 +75,8 @@ int32_t MovieMuxer::Start(bool bottomUpRgb) {
         return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_FILEWRITE;
     }
     started_ = true;
+    const AVCodecDescriptor* codec = avcodec_descriptor_get(stream_->codecpar->codec_id);
+    intraOnly_ = codec != nullptr && (codec->props & AV_CODEC_PROP_INTRA_ONLY) != 0;
     // The header stays in the buffer until the first frame; frames need no copy into it.
     output_->WriteBlocksDirectly();
     return AVIERR_OK;
@@ -85,6 +102,15 @@ int32_t MovieMuxer::StoreFormatImageSize(uint32_t imageSize) {
 }
 
 int32_t MovieMuxer::WriteOne(int64_t position, AVPacket& packet) {
+    // No frame reaches the file without room held back for its index entries: a disk that fills
+    // up stops the movie here, with the room to finish the frames before.
+    const int64_t frames = static_cast<int64_t>(keyFrames_.size()) + 1;
+    if (reservation_ && !reservation_->Ensure(IndexBytesOnce + IndexBytesPerFrame * frames)) {
+        failed_ = true;
+        return AVIERR_FILEWRITE;
+    }
+    // As the muxer flags it in the index; known here in case the index has to be made afresh.
+    keyFrames_.push_back(intraOnly_ || (packet.flags & AV_PKT_FLAG_KEY) != 0);
     packet.stream_index = stream_->index;
     packet.pts = packet.dts = av_rescale_q(position, positionBase_, stream_->time_base);
     packet.duration = av_rescale_q(1, positionBase_, stream_->time_base);
@@ -126,11 +152,15 @@ int32_t MovieMuxer::Finish() {
         if (output_) output_->CloseAndRemove(path_);
         return result;
     }
-    // Also after a failed write: the trailer makes what reached the disk as playable as it can be.
+    // The held-back room is what the index is written into, by the trailer or by the repair.
+    if (reservation_) reservation_->Release();
     if (av_write_trailer(context_.get()) < 0) result = AVIERR_FILEWRITE;
     context_->pb = nullptr;
-    if (output_ && !output_->Close()) result = AVIERR_FILEWRITE;
-    if (result != AVIERR_OK) CutBackToLastWholeChunk(path_);
+    if (!output_->Flush()) result = AVIERR_FILEWRITE;
+    // After a failed write the trailer writes nothing more; the repair finishes what reached
+    // the disk instead.
+    if (result != AVIERR_OK) RepairCutShortMovie(output_->Descriptor(), keyFrames_);
+    if (!output_->Close()) result = AVIERR_FILEWRITE;
     return result;
 }
 

@@ -2,9 +2,11 @@
 
 #include "platform/vfw/FFmpegHandles.h"
 #include "platform/vfw/MovieFileOutput.h"
+#include "platform/vfw/SpaceReservation.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vfw {
 
@@ -35,8 +37,9 @@ public:
     int32_t WriteAt(int64_t position, AVPacket& packet);
     int64_t NextPosition() const { return nextPosition_; }
 
-    // Writes the index and headers and closes the file; once. A file whose header was never
-    // written is deleted instead.
+    // Writes the index and headers and closes the file; once. After a failed write (or a failed
+    // trailer) the file is repaired to hold the frames that reached it whole, indexed. A file
+    // whose header was never written is deleted instead.
     int32_t Finish();
 
 private:
@@ -44,6 +47,7 @@ private:
     int32_t WriteOne(int64_t position, AVPacket& packet);
 
     std::unique_ptr<MovieFileOutput> output_; // outlives the context, which writes through it
+    std::unique_ptr<SpaceReservation> reservation_;
     AVFormatContextUPtr context_;
     AVPacketUPtr emptyPacket_;
     AVStream* stream_ = nullptr;
@@ -52,6 +56,8 @@ private:
     std::string path_;
     int64_t nextPosition_ = 0;
     bool packetWritten_ = false; // a packet of the caller's, not only empty frames before it
+    bool intraOnly_ = false;     // every frame a key frame, as the muxer's index says
+    std::vector<bool> keyFrames_; // per packet sent to the muxer
     bool started_ = false;
     bool failed_ = false;
     bool finished_ = false;
