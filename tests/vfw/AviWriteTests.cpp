@@ -205,6 +205,31 @@ INSTANTIATE_TEST_SUITE_P(Rates, FrameRateTest,
                                     std::to_string(info.param.scale);
                          });
 
+// Frames large enough that the encoders run with fewer threads (HuffYUV) or all threads on one
+// frame (H.264, with and without look-ahead): the movie is as good as with the encoder's defaults.
+TEST_F(VideoLibraryTest, LargeFramesEncodeWithTheirBoundedThreads) {
+    struct Case {
+        const char* handler;
+        uint32_t keyFrameEvery;
+        double maxMeanError;
+    };
+    const std::vector<TestBitmap> frames = {MakeTestBitmap(4000, 3000, 1), MakeTestBitmap(4000, 3000, 2)};
+    for (const Case& c : {Case{"H264", 0, 8}, Case{"H264", 2, 8}, Case{"HFYU", 0, 0}}) {
+        if (vfw::FindCompressor(vfw::MakeFourCC(c.handler)) == nullptr) continue;
+        AVI_SAVE_OPTIONS options = OptionsFor(vfw::MakeFourCC(c.handler));
+        if (c.keyFrameEvery != 0) {
+            options.dwFlags |= vfw::AVICOMPRESSF_KEYFRAMES;
+            options.dwKeyFrameEvery = c.keyFrameEvery;
+        }
+        const std::string path = PathFor("large.avi");
+        MovieSession::WriteMovie(path, options, frames);
+        const QByteArray decoded = DecodedOf(path);
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_LE(MeanFrameError(decoded, i, 4000, 3000, UprightBgr(frames[i]), 4000, 3000), c.maxMeanError)
+                << c.handler << " every " << c.keyFrameEvery << ", frame " << i;
+    }
+}
+
 TEST_F(VideoLibraryTest, StreamNameIsWritten) {
     const std::string path = PathFor("named.avi");
     const TestBitmap frame = MakeTestBitmap(8, 8, 0);

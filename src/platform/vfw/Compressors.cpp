@@ -19,8 +19,10 @@ std::vector<Compressor> KnownCompressors() {
                      QualityControl::ConstantRateFactor, false, true, true, 0});
     known.push_back({MakeFourCC("FFV1"), "FFV1 (Lossless)", "ffv1", MakeFourCC("FFV1"), AV_PIX_FMT_BGR0,
                      QualityControl::None, true, false, false, 0});
+    // Each HuffYUV frame thread keeps a copy of the picture and a zeroed worst-case packet
+    // (12 bytes a pixel): 430 MB a thread at 24 megapixels.
     known.push_back({MakeFourCC("HFYU"), "HuffYUV (Lossless)", "huffyuv", MakeFourCC("HFYU"),
-                     AV_PIX_FMT_RGB24, QualityControl::None, true, false, false, 4});
+                     AV_PIX_FMT_RGB24, QualityControl::None, true, false, false, 4, 18});
     return known;
 }
 
