@@ -58,6 +58,7 @@ struct Comparison {
     const MoviePeer* peer = nullptr;
     QStringList ffmpegCodec; // as run, the matched quantiser included
     int matchedQuantiser = 0;
+    double oursFileBytes = 0; // of our first movie
     Side ours;
     Side theirs;
 };
@@ -65,7 +66,8 @@ struct Comparison {
 // A plain sequential write of as many bytes as the Full Frames movie: the ceiling for it.
 struct DiskSpeed {
     double bytes = 0;
-    double frameBytes = 0;
+    int frames = 0;
+    double frameBytes = 0; // written a frame at a time
     std::vector<double> seconds;       // the writes alone, as a movie meets the page cache
     std::vector<double> syncedSeconds; // until the bytes are on the disk
 };
@@ -137,8 +139,8 @@ void MeasureDisk(DiskSpeed& disk, const QString& folder) {
     }
     std::printf("    disk: %.2f GB written in %.2f s = %.0f MB/s = %.1f frames/s; on the disk after %.2f s "
                 "= %.0f MB/s = %.1f frames/s\n",
-                disk.bytes / 1e9, seconds, disk.bytes / seconds / 1e6, disk.bytes / disk.frameBytes / seconds, synced,
-                disk.bytes / synced / 1e6, disk.bytes / disk.frameBytes / synced);
+                disk.bytes / 1e9, seconds, disk.bytes / seconds / 1e6, disk.frames / seconds, synced, disk.bytes / synced / 1e6,
+                disk.frames / synced);
 }
 
 void PrintSide(const char* who, const Side& side) {
@@ -151,8 +153,7 @@ void PrintSide(const char* who, const Side& side) {
 }
 
 // Both sides, turn about, so that both meet the same load on a shared machine.
-Comparison Compare(const MoviePeer& peer, const MovieSize& size, const QString& folder, const QString& work,
-                   DiskSpeed& disk) {
+Comparison Compare(const MoviePeer& peer, const MovieSize& size, const QString& folder, const QString& work) {
     static int mjpegQuantiser = 5; // where the last size's search ended: the next one starts there
     Comparison c;
     c.peer = &peer;
@@ -170,10 +171,7 @@ Comparison Compare(const MoviePeer& peer, const MovieSize& size, const QString& 
         c.ours.peak.push_back(command.peakMegabytes);
         if (run == 0) {
             c.ours.stats = ReadMovieStats(ours);
-            if (!c.ours.stats.packetBytes.empty()) {
-                disk.bytes = static_cast<double>(QFile(ours).size());
-                disk.frameBytes = c.ours.stats.packetBytes.front();
-            }
+            c.oursFileBytes = static_cast<double>(QFile(ours).size());
         }
         QFile::remove(ours);
 
@@ -274,8 +272,8 @@ void PrintTables() {
                 "bytes as its movie, in the movies' folder):\n");
     for (const SizeResult& r : results) {
         const double seconds = Median(r.disk.seconds), synced = Median(r.disk.syncedSeconds);
-        if (seconds <= 0 || synced <= 0 || r.disk.frameBytes <= 0) continue;
-        const double frames = r.disk.bytes / r.disk.frameBytes;
+        if (seconds <= 0 || synced <= 0) continue;
+        const double frames = r.disk.frames;
         std::printf("  %s: %.0f MB/s = %s frames/s as written; %.0f MB/s = %s frames/s until on the disk\n",
                     r.size.label, r.disk.bytes / seconds / 1e6, qPrintable(Rate(frames / seconds)),
                     r.disk.bytes / synced / 1e6, qPrintable(Rate(frames / synced)));
@@ -304,8 +302,13 @@ void CompareWithFfmpeg(const MovieSize& size) {
     SizeResult result{size, {}, {}};
     for (const MoviePeer& peer : MoviePeers()) {
         if (!Wanted(peer) || vfw::FindCompressor(vfw::MakeFourCC(peer.handler)) == nullptr) continue;
-        result.comparisons.push_back(Compare(peer, size, folder, work, result.disk));
-        if (Trimmed(peer.handler) == QStringLiteral("DIB") && result.disk.bytes > 0) MeasureDisk(result.disk, work);
+        const Comparison& c = result.comparisons.emplace_back(Compare(peer, size, folder, work));
+        if (Trimmed(peer.handler) == QStringLiteral("DIB") && c.oursFileBytes > 0 && c.ours.stats.Frames() > 0) {
+            result.disk.bytes = c.oursFileBytes;
+            result.disk.frames = c.ours.stats.Frames();
+            result.disk.frameBytes = c.ours.stats.packetBytes.front();
+            MeasureDisk(result.disk, work);
+        }
     }
     QDir(work).removeRecursively();
     Results().push_back(std::move(result));
