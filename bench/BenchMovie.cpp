@@ -9,11 +9,11 @@
 //   FB_BENCH_RUNS=1                   runs of each side (default 3; the median counts)
 //   FB_BENCH_DIR=/some/folder         the cache for pictures and movies (default ~/.cache/flickbrook-bench)
 #include "Bench.h"
+#include "ChildProcess.h"
 #include "MovieCommandRun.h"
 #include "MovieFrames.h"
 #include "MoviePeers.h"
 #include "MovieStats.h"
-#include "ChildProcess.h"
 
 #include "platform/vfw/AviRecords.h"
 #include "platform/vfw/Compressors.h"
@@ -67,7 +67,7 @@ struct Comparison {
 struct DiskSpeed {
     double bytes = 0;
     int frames = 0;
-    double frameBytes = 0; // written a frame at a time
+    double frameBytes = 0;             // written a frame at a time
     std::vector<double> seconds;       // the writes alone, as a movie meets the page cache
     std::vector<double> syncedSeconds; // until the bytes are on the disk
 };
@@ -139,8 +139,8 @@ void MeasureDisk(DiskSpeed& disk, const QString& folder) {
     }
     std::printf("    disk: %.2f GB written in %.2f s = %.0f MB/s = %.1f frames/s; on the disk after %.2f s "
                 "= %.0f MB/s = %.1f frames/s\n",
-                disk.bytes / 1e9, seconds, disk.bytes / seconds / 1e6, disk.frames / seconds, synced, disk.bytes / synced / 1e6,
-                disk.frames / synced);
+                disk.bytes / 1e9, seconds, disk.bytes / seconds / 1e6, disk.frames / seconds, synced,
+                disk.bytes / synced / 1e6, disk.frames / synced);
 }
 
 void PrintSide(const char* who, const Side& side) {
@@ -162,8 +162,8 @@ Comparison Compare(const MoviePeer& peer, const MovieSize& size, const QString& 
     const QString theirs = work + QStringLiteral("/ffmpeg.avi");
     for (int run = 0; run < Runs(); ++run) {
         Settle();
-        const MovieCommandChild command =
-            RunMovieCommandInChild(folder, ours, QString::fromLatin1(peer.handler), work + QStringLiteral("/window"));
+        const MovieCommandChild command = RunMovieCommandInChild(
+            folder, ours, QString::fromLatin1(peer.handler), work + QStringLiteral("/window"));
         for (const QString& problem : command.result.problems)
             std::printf("    ours: %s\n", qPrintable(problem));
         c.ours.failed = c.ours.failed || !command.result.ok;
@@ -214,11 +214,13 @@ const Comparison* Find(const SizeResult& result, const MoviePeer& peer) {
 void PrintTables() {
     const std::vector<SizeResult>& results = Results();
     if (results.empty()) return;
-    const SizeResult& largest = *std::max_element(results.begin(), results.end(), [](const auto& a, const auto& b) {
-        return int64_t{a.size.width} * a.size.height < int64_t{b.size.width} * b.size.height;
-    });
+    const SizeResult& largest =
+        *std::max_element(results.begin(), results.end(), [](const auto& a, const auto& b) {
+            return int64_t{a.size.width} * a.size.height < int64_t{b.size.width} * b.size.height;
+        });
 
-    std::printf("\nFrames per second, ours / ffmpeg's (median of %d), and peak resident memory:\n\n| movie |", Runs());
+    std::printf("\nFrames per second, ours / ffmpeg's (median of %d), and peak resident memory:\n\n| movie |",
+                Runs());
     for (const SizeResult& r : results)
         std::printf(" %s |", r.size.label);
     std::printf(" peak at %s, ours / ffmpeg's |\n|---|", largest.size.label);
@@ -234,8 +236,9 @@ void PrintTables() {
                 std::printf(" - |");
                 continue;
             }
-            std::printf(" %s / %s = %.2f%s |", qPrintable(Rate(c->ours.Fps())), qPrintable(Rate(c->theirs.Fps())),
-                        c->ours.Fps() / c->theirs.Fps(), c->ours.failed || c->theirs.failed ? " (failed)" : "");
+            std::printf(" %s / %s = %.2f%s |", qPrintable(Rate(c->ours.Fps())),
+                        qPrintable(Rate(c->theirs.Fps())), c->ours.Fps() / c->theirs.Fps(),
+                        c->ours.failed || c->theirs.failed ? " (failed)" : "");
         }
         if (const Comparison* c = Find(largest, peer))
             std::printf(" %.0f / %.0f MB |\n", c->ours.Peak(), c->theirs.Peak());
@@ -285,7 +288,8 @@ void CompareWithFfmpeg(const MovieSize& size) {
     const QString folder = CameraLikeFrames(size.width, size.height, size.count);
     if (folder.isEmpty()) return;
     const double pictureBytes = static_cast<double>(WarmUp(folder));
-    const QString work = MovieBenchCache() + QStringLiteral("/run-%1").arg(QCoreApplication::applicationPid());
+    const QString work =
+        MovieBenchCache() + QStringLiteral("/run-%1").arg(QCoreApplication::applicationPid());
     QDir().mkpath(work);
     // Each window in a child would otherwise complain on the terminal that it has none.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
@@ -296,14 +300,16 @@ void CompareWithFfmpeg(const MovieSize& size) {
     }
     std::printf("  %d pictures of %dx%d in %s, %.0f KB each, %.2f bits a pixel; movies in %s\n", size.count,
                 size.width, size.height, qPrintable(folder), pictureBytes / size.count / 1024,
-                pictureBytes * 8 / size.count / (static_cast<double>(size.width) * size.height), qPrintable(work));
+                pictureBytes * 8 / size.count / (static_cast<double>(size.width) * size.height),
+                qPrintable(work));
     std::fflush(stdout);
 
     SizeResult result{size, {}, {}};
     for (const MoviePeer& peer : MoviePeers()) {
         if (!Wanted(peer) || vfw::FindCompressor(vfw::MakeFourCC(peer.handler)) == nullptr) continue;
         const Comparison& c = result.comparisons.emplace_back(Compare(peer, size, folder, work));
-        if (Trimmed(peer.handler) == QStringLiteral("DIB") && c.oursFileBytes > 0 && c.ours.stats.Frames() > 0) {
+        if (Trimmed(peer.handler) == QStringLiteral("DIB") && c.oursFileBytes > 0 &&
+            c.ours.stats.Frames() > 0) {
             result.disk.bytes = c.oursFileBytes;
             result.disk.frames = c.ours.stats.Frames();
             result.disk.frameBytes = c.ours.stats.packetBytes.front();

@@ -9,7 +9,7 @@ struct ChildRun {
     double seconds = 0;       // wall time from start to exit
     double peakMegabytes = 0; // the child's peak resident memory (ru_maxrss from wait4)
     bool started = false;
-    bool ok = false;          // exited with status 0
+    bool ok = false; // exited with status 0
 };
 
 // Runs `arguments` (the program first, found on PATH) directly, without a shell. `quiet` sends the

@@ -3,8 +3,8 @@
 #include "Bench.h"
 #include "ChildProcess.h"
 
-#include "support/ScriptedServices.h"
 #include "platform/vfw/AviRecords.h"
+#include "support/ScriptedServices.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 #include "window/fMain.h"

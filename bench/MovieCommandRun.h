@@ -8,9 +8,9 @@
 // `folder` (checking off: the pictures are known good), then the command with the file dialog
 // answering `movie` and the compression dialog `handler` at the quality it starts with.
 struct MovieCommandResult {
-    double seconds = 0;        // from the click to the command's end
+    double seconds = 0;          // from the click to the command's end
     double restingMegabytes = 0; // the window's resident memory just before the click
-    bool ok = false;           // "AVI is ready", no message box, every scripted dialog used
+    bool ok = false;             // "AVI is ready", no message box, every scripted dialog used
     QStringList problems;
 };
 

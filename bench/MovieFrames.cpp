@@ -44,7 +44,8 @@ QStringList MissingFrameTools() {
 }
 
 QString CameraLikeFrames(int width, int height, int count) {
-    const QString folder = MovieBenchCache() + QStringLiteral("/frames-%1x%2-%3").arg(width).arg(height).arg(count);
+    const QString folder =
+        MovieBenchCache() + QStringLiteral("/frames-%1x%2-%3").arg(width).arg(height).arg(count);
     QDir().mkpath(MovieBenchCache());
     // Two benchmarks started at once draw the folder once.
     QLockFile lock(folder + QStringLiteral(".lock"));
@@ -54,15 +55,17 @@ QString CameraLikeFrames(int width, int height, int count) {
 
     const QStringList missing = MissingFrameTools();
     if (!missing.isEmpty()) {
-        std::printf("  the pictures need %s: scripts/install-deps.sh --bench installs them (FB_MAKE_FRAMES names "
-                    "make-frames.sh)\n",
-                    qPrintable(missing.join(QStringLiteral(", "))));
+        std::printf(
+            "  the pictures need %s: scripts/install-deps.sh --bench installs them (FB_MAKE_FRAMES names "
+            "make-frames.sh)\n",
+            qPrintable(missing.join(QStringLiteral(", "))));
         return {};
     }
     // Whatever an interrupted run left is drawn again from the start.
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    std::printf("  drawing %d camera-like pictures of %dx%d into %s\n", count, width, height, qPrintable(folder));
+    std::printf("  drawing %d camera-like pictures of %dx%d into %s\n", count, width, height,
+                qPrintable(folder));
     std::fflush(stdout);
     const ChildRun made = RunChild({FrameMaker().toStdString(), folder.toStdString(), std::to_string(count),
                                     std::to_string(width), std::to_string(height)});

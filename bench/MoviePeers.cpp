@@ -20,7 +20,8 @@ QString DefaultQuantiser() {
 }
 
 QString DefaultRateFactor() {
-    return QString::number(vfw::RateFactorFromQuality(static_cast<uint32_t>(CompressionChoice{}.quality)), 'g', 6);
+    return QString::number(vfw::RateFactorFromQuality(static_cast<uint32_t>(CompressionChoice{}.quality)),
+                           'g', 6);
 }
 
 } // namespace
@@ -38,8 +39,8 @@ const std::vector<MoviePeer>& MoviePeers() {
           "expr:1"}},
         {"H264",
          "H.264",
-         {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-preset", "veryfast", "-crf", DefaultRateFactor(), "-bf", "0",
-          "-force_key_frames", "expr:1"}},
+         {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-preset", "veryfast", "-crf", DefaultRateFactor(), "-bf",
+          "0", "-force_key_frames", "expr:1"}},
         {"FFV1", "FFV1", {"-c:v", "ffv1", "-pix_fmt", "bgr0", "-level", "3", "-g", "1"}},
         {"HFYU", "HuffYUV", {"-c:v", "huffyuv", "-pix_fmt", "rgb24"}},
     };
@@ -48,8 +49,9 @@ const std::vector<MoviePeer>& MoviePeers() {
 
 std::vector<std::string> FfmpegCommand(const QString& folder, const QStringList& codec, const QString& movie,
                                        int frames) {
-    std::vector<std::string> command = {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
-                                        "-framerate", "15", "-i", (folder + "/IMG_%04d.jpg").toStdString()};
+    std::vector<std::string> command = {
+        "ffmpeg", "-nostdin",   "-hide_banner", "-loglevel", "error",
+        "-y",     "-framerate", "15",           "-i",        (folder + "/IMG_%04d.jpg").toStdString()};
     if (frames > 0) {
         command.push_back("-frames:v");
         command.push_back(std::to_string(frames));
@@ -78,13 +80,15 @@ int MatchQuantiserByBytes(const MoviePeer& peer, const QString& folder, double t
     int q = std::clamp(start, Best, Worst);
     if (targetBytes <= 0 || bytesAt(q) <= 0) return q;
     const int step = bytesAt(q) > targetBytes ? 1 : -1;
-    while (q + step >= Best && q + step <= Worst && (bytesAt(q) > targetBytes) == (bytesAt(q + step) > targetBytes))
+    while (q + step >= Best && q + step <= Worst &&
+           (bytesAt(q) > targetBytes) == (bytesAt(q + step) > targetBytes))
         q += step;
     int best = q;
     auto distance = [&](int candidate) { return std::abs(std::log(bytesAt(candidate) / targetBytes)); };
     if (q + step >= Best && q + step <= Worst && distance(q + step) < distance(q)) best = q + step;
 
-    std::printf("    %s: ours %.0f KB a frame over the first %d; ffmpeg", peer.name, targetBytes / 1024, frames);
+    std::printf("    %s: ours %.0f KB a frame over the first %d; ffmpeg", peer.name, targetBytes / 1024,
+                frames);
     for (const auto& [quantiser, bytes] : tried)
         std::printf(" -q:v %d %.0f KB%s", quantiser, bytes / 1024, quantiser == best ? " (chosen)" : "");
     std::printf("\n");
