@@ -40,7 +40,6 @@ ChildRun RunChild(const std::vector<std::string>& arguments, bool quiet) {
     const double start = BenchNow();
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], actions.Get(), nullptr, argv.data(), environ) != 0) return run;
-    run.started = true;
     int status = 0;
     rusage usage{};
     pid_t done = -1;

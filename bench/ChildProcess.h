@@ -8,7 +8,6 @@
 struct ChildRun {
     double seconds = 0;       // wall time from start to exit
     double peakMegabytes = 0; // the child's peak resident memory (ru_maxrss from wait4)
-    bool started = false;
     bool ok = false; // exited with status 0
 };
 
