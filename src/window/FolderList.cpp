@@ -14,7 +14,11 @@ namespace {
 constexpr int FolderRole = Qt::UserRole;
 
 QStringList SubfoldersOf(const QString& folder) {
-    QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    // Qt's folder filter lets links to devices and other non-folders through; a link counts as
+    // what it points at.
+    QStringList names;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort))
+        if (entry.isDir()) names << entry.fileName();
     // The same order as the pictures of a folder are listed in.
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return NaturalCompare(a, b) < 0; });
