@@ -28,6 +28,14 @@ QStringList SubfoldersOf(const QString& folder) {
 QString Join(const QString& folder, const QString& name) {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
+
+// 0 for a folder that can be shown and listed, else the error that showing it raises.
+int ShowingFails(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isDir()) return ErrNo::PathNotFound;
+    if (!info.isReadable() || !info.isExecutable()) return ErrNo::PathFileAccess;
+    return 0;
+}
 } // namespace
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
@@ -56,13 +64,17 @@ QString FolderList::CurrentFolderOfDrive(const QString& volume) const {
     return currentFolderOfVolume_.value(volume, volume);
 }
 
-void FolderList::SetDrive(const QString& volume) { SetPath(CurrentFolderOfDrive(volume)); }
+void FolderList::SetDrive(const QString& volume) {
+    // The folder last shown there may have been removed or renamed since: the volume is still
+    // fine, so the nearest folder above it that can be shown takes its place, the root at worst.
+    QString folder = Normalised(CurrentFolderOfDrive(volume));
+    while (folder.size() > volume.size() && ShowingFails(folder) != 0) folder = QFileInfo(folder).path();
+    SetPath(folder.size() > volume.size() ? folder : volume);
+}
 
 void FolderList::SetPath(const QString& folder) {
     QString path = Normalised(folder);
-    QFileInfo info(path);
-    if (!info.exists() || !info.isDir()) Raise(ErrNo::PathNotFound);
-    if (!info.isReadable() || !info.isExecutable()) Raise(ErrNo::PathFileAccess);
+    if (const int failure = ShowingFails(path)) Raise(failure);
     if (path == path_) return;
     path_ = path;
     currentFolderOfVolume_[VolumeOfPath(path_)] = path_;

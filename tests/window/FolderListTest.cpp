@@ -1,6 +1,10 @@
 #include "support/WindowFixture.h"
 
+#include "window/DriveList.h"
 #include "window/FolderList.h"
+
+#include <QLabel>
+#include <functional>
 
 #include <QDir>
 #include <QFile>
@@ -37,5 +41,56 @@ TEST_F(FolderListTest, OnlyFoldersAndLinksToFoldersAreFolderEntries) {
     w.Dirlist->SetPath(top);
 
     EXPECT_EQ(SubfolderEntries(*w.Dirlist), QStringList({"linked", "real"}));
+}
+
+// Picks a volume in the drive list, as the user does.
+void ChooseDrive(fMain& w, const QString& volume) {
+    const int index = w.Drvlist->findText(volume);
+    ASSERT_GE(index, 0) << volume.toStdString();
+    w.Drvlist->setCurrentIndex(index);
+}
+
+TEST_F(FolderListTest, AVolumeWhoseLastFolderIsGoneShowsTheNearestFolderAboveIt) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& dcim)> spoil; // acts on <card>/DCIM, which holds 100
+        const char* shown;                              // relative to the card
+    };
+    const Case cases[] = {
+        {"removed", [](const QString& dcim) { QDir(dcim + "/100").removeRecursively(); }, "DCIM"},
+        {"renamed", [](const QString& dcim) { QDir().rename(dcim + "/100", dcim + "/101"); }, "DCIM"},
+        {"a file in its place",
+         [](const QString& dcim) {
+             QDir(dcim + "/100").removeRecursively();
+             QFile f(dcim + "/100");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         "DCIM"},
+        {"its parent removed too", [](const QString& dcim) { QDir(dcim).removeRecursively(); }, ""},
+    };
+    QStringList cards;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        cards << MakeFolder(QStringLiteral("card%1").arg(i)) + '/';
+        MakeFolder(QStringLiteral("card%1/DCIM/100").arg(i));
+    }
+    volumes.paths << cards;
+    fMain& w = Start();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const QString card = cards[static_cast<qsizetype>(i)];
+        ChooseDrive(w, card);
+        w.Dirlist->SetPath(card + "DCIM/100");
+        ChooseDrive(w, Root() + '/');
+        c.spoil(card + "DCIM");
+        w.lblStatus->clear();
+
+        ChooseDrive(w, card);
+
+        const QString expected = *c.shown ? card + c.shown : card;
+        EXPECT_EQ(w.Dirlist->Path(), expected) << c.what;
+        EXPECT_EQ(w.Drvlist->Drive(), card) << c.what;
+        EXPECT_EQ(w.CurrentFolder, *c.shown ? expected + '/' : expected) << c.what;
+        EXPECT_EQ(w.lblStatus->text(), "") << c.what;
+    }
 }
 } // namespace
