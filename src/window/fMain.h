@@ -104,6 +104,7 @@ public:
     void Form_QueryUnload();
     void Form_Unload();
     void Drvlist_Change();
+    void Drvlist_DropDown();
     void Dirlist_Change();
     void cmdFileOpen_Click();
     void lstDIBList_KeyUp(int keyCode, int shift);
@@ -154,6 +155,7 @@ private:
     void ConnectHandlers();
     void SetTabOrder();
     void TakeCensus(bool startUp);
+    void ShowDriveOfFolder();
     void ReadInifile();
     void EndProgramAfterShutDown();
     void OnStepFailed(ErrorRule rule, int number);
