@@ -46,7 +46,7 @@ void fMain::SaveInifile() {
     CurrentFolder = WithoutDoubledSeparator(CurrentFolder);
 
     const QString fps = txtFPS->text();
-    const QString content = CurrentFolder + QStringLiteral("\r\n") +
+    const QString content = FolderLineOf(CurrentFolder) + QStringLiteral("\r\n") +
                             (chkErrorChecking->isChecked() ? QStringLiteral("UseErrorChecking")
                                                            : QStringLiteral("DontUseErrorChecking")) +
                             QStringLiteral("\r\nFPS") + (IsNumeric(fps) ? fps.trimmed() : QStringLiteral("10")) +

@@ -11,6 +11,17 @@ QStringList SplitSettingsLines(const QByteArray& bytes) {
     return lines;
 }
 
+QString FolderLineOf(const QString& folder) {
+    qsizetype lineBreak = folder.size();
+    for (qsizetype i = 0; i < folder.size(); ++i)
+        if (folder[i] == '\r' || folder[i] == '\n') {
+            lineBreak = i;
+            break;
+        }
+    if (lineBreak == folder.size()) return folder;
+    return folder.left(folder.lastIndexOf('/', lineBreak) + 1);
+}
+
 QString WithoutDoubledSeparator(const QString& line) {
     return line.endsWith(QStringLiteral("//")) ? line.chopped(1) : line;
 }

@@ -14,6 +14,10 @@ constexpr qint64 MaxSettingsBytes = 1 << 20;
 // Lines ended by CR LF, LF or a lone CR, decoded as UTF-8 (bad bytes become replacement characters).
 QStringList SplitSettingsLines(const QByteArray& bytes);
 
+// The folder as line 1 stores it: a line break in a name would end the line there and turn the
+// rest into lines of their own, so a folder whose path holds one is stored as its nearest parent
+// whose path holds none (at worst the root).
+QString FolderLineOf(const QString& folder);
 // A folder line ending in a doubled separator loses one of them.
 QString WithoutDoubledSeparator(const QString& line);
 // The folder a line may name: the line without surrounding blanks; empty when there is none.

@@ -27,6 +27,25 @@ TEST_F(SettingsFileTest, WhatOneRunWritesTheNextRunReads) {
     EXPECT_EQ(w.txtFPS->text(), "24");
 }
 
+TEST_F(SettingsFileTest, AFolderNameWithLineBreaksIsStoredAsItsNearestParentWithoutThem) {
+    const QString pics = MakeFolder("pics");
+    const char* names[] = {"inject\nDontUseErrorChecking\nFPS99\n", "inject\rFPS99", "inject\r\nFPS99/inner"};
+    for (const char* name : names) {
+        const QString folder = MakeFolder(QStringLiteral("pics/") + name);
+        {
+            fMain& w = Start();
+            w.Dirlist->SetPath(folder);
+            ASSERT_EQ(w.Dirlist->Path(), folder);
+            w.close();
+        }
+        EXPECT_EQ(QString::fromUtf8(ReadSettings()), pics + "/\r\nUseErrorChecking\r\nFPS15\r\n") << name;
+        fMain& w = Start();
+        EXPECT_EQ(w.Dirlist->Path(), pics) << name;
+        EXPECT_TRUE(w.chkErrorChecking->isChecked()) << name;
+        EXPECT_EQ(w.txtFPS->text(), "15") << name;
+    }
+}
+
 TEST_F(SettingsFileTest, ReaderRules) {
     QString pics = MakeFolder("pics");
     QString other = MakeFolder("other");
