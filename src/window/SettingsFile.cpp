@@ -15,20 +15,15 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace {
-QStringList SettingsLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return SplitSettingsLines(file.read(MaxSettingsBytes));
-}
-} // namespace
-
 void fMain::ReadInifile() {
     const auto rule = ErrorRule::FlagAndGoOn;
     if (!OrdinaryFileExists(IniFilePath)) return;
     // A settings file that exists but cannot be read counts as absent.
-    for (const QString& line : SettingsLines(IniFilePath)) {
-        IniLine = WithoutDoubledSeparator(line);
+    QFile file(IniFilePath);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    SettingsLineReader lines(file);
+    while (const std::optional<QString> line = lines.Next()) {
+        IniLine = WithoutDoubledSeparator(*line);
 
         const QString folder = FolderOfLine(IniLine);
         if (!folder.isEmpty() && FileOrFolderExists(folder)) {
