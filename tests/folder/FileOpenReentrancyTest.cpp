@@ -5,7 +5,9 @@
 #include "window/PreviewScrollBar.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <functional>
 
 // The two yields of a load: the scroller's change handling right after an entry was added, and
@@ -146,6 +148,35 @@ TEST_F(FileOpenReentrancyTest, KeysInTheListDuringTheLoadStayInsideIt) {
     EXPECT_EQ(messages.Texts(), QStringList{}) << Marks().toStdString();
     EXPECT_FALSE(Window().Busy);
     EXPECT_TRUE(Window().ListLoaded);
+}
+
+TEST_F(FileOpenReentrancyTest, AModalBoxOpenedInAYieldFindsTheListPainting) {
+    ShowPictures(4);
+    fMain& w = Window();
+    QList<QWidget*> held{w.lstDIBList, w.HScroll1, w.lblPreview};
+    bool heldBefore = false;
+    QStringList heldInTheBox;
+    WhenListReaches(
+        1,
+        [&] {
+            heldBefore = !w.lstDIBList->updatesEnabled();
+            QMessageBox box(QMessageBox::Information, "Flickbrook", "A box", QMessageBox::Ok, &w);
+            QTimer::singleShot(0, &box, [&] {
+                for (QWidget* widget : held)
+                    if (!widget->updatesEnabled()) heldInTheBox << widget->objectName();
+                box.accept();
+            });
+            box.exec();
+        },
+        Yield::NextCandidate);
+
+    w.cmdFileOpen_Click();
+
+    // The load had just held its paints back when the box came up.
+    ASSERT_TRUE(heldBefore);
+    EXPECT_EQ(heldInTheBox, QStringList{});
+    EXPECT_EQ(w.lstDIBList->ListCount(), 4);
+    ExpectListSettled();
 }
 
 TEST_F(FileOpenReentrancyTest, ALoadDuringAFolderChangeIsRefused) {
