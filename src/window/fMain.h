@@ -97,6 +97,10 @@ public:
     // The ListGeneration of the innermost list load still running, 0 when none: a load may take
     // over from a running load, never from a census or a movie that is under way.
     uint32_t LoadingGeneration = 0;
+    // How deep the scroller's change handling runs nested in itself, and whether a change was
+    // passed over for being too deep (see HScroll1_Change).
+    int ScrollNesting = 0;
+    bool ScrollChangeMissed = false;
 
     // ---- handlers ----
     void Form_Load();
@@ -156,6 +160,7 @@ private:
     void SetTabOrder();
     void TakeCensus(bool startUp);
     void ShowDriveOfFolder();
+    void FollowScroller();
     void ReadInifile();
     void EndProgramAfterShutDown();
     void OnStepFailed(ErrorRule rule, int number);
