@@ -101,6 +101,8 @@ public:
     // passed over for being too deep (see HScroll1_Change).
     int ScrollNesting = 0;
     bool ScrollChangeMissed = false;
+    // Esc was pressed while the list loaded.
+    bool LoadStopRequested = false;
 
     // ---- handlers ----
     void Form_Load();
@@ -161,6 +163,7 @@ private:
     void TakeCensus(bool startUp);
     void ShowDriveOfFolder();
     void FollowScroller();
+    void StopListLoad();
     void ReadInifile();
     void EndProgramAfterShutDown();
     void OnStepFailed(ErrorRule rule, int number);
