@@ -123,6 +123,8 @@ public:
     void HScroll1_Scroll();
     void HScroll1_KeyUp(int keyCode, int shift);
     void cmdWriteAVI_Click();
+    // A file or folder dropped on the window: its folder is shown as if opened in Dirlist.
+    void Form_DragDrop(const QString& path);
 
     // ---- shared routines ----
     void ApplyColours();
@@ -155,6 +157,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -165,7 +169,11 @@ private:
     void FollowScroller();
     void StopListLoad();
     void ReadInifile();
+    // The folder rule of the settings file: the folder's drive, then the folder, each under start-up's rule.
+    void ShowSettingsFolder(const QString& folder);
     void EndProgramAfterShutDown();
+    // No folder change while a list loads or a movie is made: it would take the list from under them.
+    bool TakesDrops() const;
     void OnStepFailed(ErrorRule rule, int number);
     // Runs a handler from an event: nothing escapes into Qt, and nothing runs once the program ended.
     template <class F> void RunHandler(F&& handler);
