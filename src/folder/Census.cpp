@@ -86,8 +86,8 @@ void fMain::TakeCensus(bool startUp) {
         // The scroller's range is 16-bit: a bigger folder browses its first 32,767 pictures.
         if (PictureCount > 0)
             Guard(rule, [this] { HScroll1->SetMax(std::min(PictureCount, int32_t{CheckList::MaxEntries}) - 1); });
-        const QString limitText =
-            QStringLiteral("Only the first %1 pictures of this folder can be loaded").arg(CheckList::MaxEntries);
+        const QString limitText = QStringLiteral("Only the first %1 pictures of this folder can be loaded")
+                                      .arg(CheckList::MaxEntries);
         if (change && PictureCount > CheckList::MaxEntries)
             lblStatus->setText(limitText);
         else if (lblStatus->text() == limitText)

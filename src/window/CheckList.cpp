@@ -51,7 +51,8 @@ void CheckList::keyPressEvent(QKeyEvent* event) {
 
 void CheckList::keyReleaseEvent(QKeyEvent* event) {
     QListWidget::keyReleaseEvent(event);
-    if (!event->isAutoRepeat() && pressedKeys_.remove(event->key())) emit KeyReleased(KeyCodeOf(event->key()));
+    if (!event->isAutoRepeat() && pressedKeys_.remove(event->key()))
+        emit KeyReleased(KeyCodeOf(event->key()));
 }
 
 void CheckList::focusOutEvent(QFocusEvent* event) {

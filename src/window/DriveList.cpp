@@ -24,7 +24,8 @@ void DriveList::SetDrive(const QString& volume) {
 
 QStringList DriveList::Drives() const {
     QStringList drives;
-    for (int i = 0; i < count(); ++i) drives << itemText(i);
+    for (int i = 0; i < count(); ++i)
+        drives << itemText(i);
     return drives;
 }
 

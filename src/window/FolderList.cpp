@@ -68,7 +68,8 @@ void FolderList::SetDrive(const QString& volume) {
     // The folder last shown there may have been removed or renamed since: the volume is still
     // fine, so the nearest folder above it that can be shown takes its place, the root at worst.
     QString folder = Normalised(CurrentFolderOfDrive(volume));
-    while (folder.size() > volume.size() && ShowingFails(folder) != 0) folder = QFileInfo(folder).path();
+    while (folder.size() > volume.size() && ShowingFails(folder) != 0)
+        folder = QFileInfo(folder).path();
     SetPath(folder.size() > volume.size() ? folder : volume);
 }
 

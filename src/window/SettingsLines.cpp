@@ -58,7 +58,8 @@ QStringList SplitSettingsLines(const QByteArray& bytes) {
     buffer.open(QIODevice::ReadOnly);
     SettingsLineReader reader(buffer);
     QStringList lines;
-    while (auto line = reader.Next()) lines << *line;
+    while (auto line = reader.Next())
+        lines << *line;
     return lines;
 }
 

@@ -56,8 +56,8 @@ class FileOpenStopTest : public FileOpenReentrancyTest, public ::testing::WithPa
 
 INSTANTIATE_TEST_SUITE_P(AtEitherYield, FileOpenSupersedeTest,
                          ::testing::Values(Yield::Scroller, Yield::NextCandidate), YieldName);
-INSTANTIATE_TEST_SUITE_P(AtEitherYield, FileOpenStopTest, ::testing::Values(Yield::Scroller, Yield::NextCandidate),
-                         YieldName);
+INSTANTIATE_TEST_SUITE_P(AtEitherYield, FileOpenStopTest,
+                         ::testing::Values(Yield::Scroller, Yield::NextCandidate), YieldName);
 
 TEST_P(FileOpenSupersedeTest, AFolderChangeTakesTheListOverAndTheLoadLeaves) {
     ShowPictures(6);
@@ -128,7 +128,8 @@ TEST_P(FileOpenStopTest, EscStopsTheLoadAfterThePictureInHand) {
 
     const int kept = GetParam() == Yield::Scroller ? 2 : 3;
     QStringList expected;
-    for (int i = 0; i < kept; ++i) expected << PicturePath(i);
+    for (int i = 0; i < kept; ++i)
+        expected << PicturePath(i);
     EXPECT_EQ(Entries(), expected);
     EXPECT_EQ(Marks(), QString(kept, '1'));
     EXPECT_EQ(Window().PictureCount, kept);

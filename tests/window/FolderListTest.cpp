@@ -18,7 +18,8 @@ using FolderListTest = WindowFixture;
 // The entries below the current folder: its subfolders, as shown (without the indent).
 QStringList SubfolderEntries(const FolderList& list) {
     QStringList names;
-    for (int row = list.currentRow() + 1; row < list.count(); ++row) names << list.item(row)->text().trimmed();
+    for (int row = list.currentRow() + 1; row < list.count(); ++row)
+        names << list.item(row)->text().trimmed();
     return names;
 }
 

@@ -87,7 +87,8 @@ TEST_F(SettingsFileTest, JunkInABigFileDoesNotHideTheValidLines) {
     const QString pics = MakeFolder("pics");
     const QByteArray valid = pics.toUtf8() + "\r\nDontUseErrorChecking\r\nFPS24\r\n";
     QByteArray manyLines;
-    for (int i = 0; i < 100000; ++i) manyLines += "junk line " + QByteArray::number(i) + "\r\n";
+    for (int i = 0; i < 100000; ++i)
+        manyLines += "junk line " + QByteArray::number(i) + "\r\n";
     struct Case {
         const char* what;
         QByteArray content;
@@ -110,7 +111,8 @@ TEST_F(SettingsFileTest, AFileBeyondTheReadLimitIsReadUpToIt) {
     QByteArray content = "FPS5\r\n";
     const QByteArray filler(MaxSettingsLineBytes - 2, ' ');
     // Blank lines up to four bytes before the limit, so that the limit cuts "FPS77" to "FPS7".
-    while (content.size() + filler.size() + 2 <= MaxSettingsBytes - 4) content += filler + "\r\n";
+    while (content.size() + filler.size() + 2 <= MaxSettingsBytes - 4)
+        content += filler + "\r\n";
     content += QByteArray(MaxSettingsBytes - 4 - content.size() - 2, ' ') + "\r\n";
     ASSERT_EQ(content.size(), MaxSettingsBytes - 4);
     // A line cut by the limit is not read, nor anything after it.

@@ -24,8 +24,9 @@ TEST(SettingsLines, LineEndsAndOverlongLines) {
         {"overlong line skipped", "FPS1\n" + overlong + "\nFPS3\n", {"FPS1", "FPS3"}},
         {"overlong line ended by CR LF", overlong + "\r\nFPS3", {"FPS3"}},
         {"overlong last line", "FPS1\r\n" + overlong, {"FPS1"}},
-        {"bad bytes replaced", "\xff" "a\n", {QString(QChar::ReplacementCharacter) + 'a'}},
+        {"bad bytes replaced", QByteArray("\xff") + "a\n", {QString(QChar::ReplacementCharacter) + 'a'}},
     };
-    for (const Case& c : cases) EXPECT_EQ(SplitSettingsLines(c.bytes), c.lines) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitSettingsLines(c.bytes), c.lines) << c.what;
 }
 } // namespace
