@@ -18,8 +18,8 @@ using namespace vfw;
 
 void PrintTo(const CompressionChoice& c, std::ostream* os) {
     *os << std::string(reinterpret_cast<const char*>(&c.fccHandler), 4) << " q" << c.quality << " keys "
-        << c.useKeyFrameEvery << "/" << c.keyFrameEvery << " rate " << c.useDataRate << "/" << c.bytesPerSecond
-        << " size " << static_cast<int>(c.frameSize) << " smooth " << c.smoothFlicker;
+        << c.useKeyFrameEvery << "/" << c.keyFrameEvery << " rate " << c.useDataRate << "/"
+        << c.bytesPerSecond << " size " << static_cast<int>(c.frameSize) << " smooth " << c.smoothFlicker;
 }
 
 namespace {
@@ -191,8 +191,8 @@ TEST_F(SaveOptionsTest, BadArgumentsFailWithoutShowingTheDialog) {
     EXPECT_EQ(AVISaveOptionsFree(1, nullptr), AVIERR_BADPARAM);
 }
 
-CompressionChoice Full(const char* handler, int32_t quality, bool keys, int32_t every, bool rate, int32_t bytes,
-                       FrameSizeFit fit, bool smooth) {
+CompressionChoice Full(const char* handler, int32_t quality, bool keys, int32_t every, bool rate,
+                       int32_t bytes, FrameSizeFit fit, bool smooth) {
     CompressionChoice c;
     c.fccHandler = MakeFourCC(handler);
     c.quality = quality;
@@ -217,14 +217,16 @@ TEST_F(SaveOptionsTest, ChoiceRoundTripsThroughTheRecord) {
     const Case cases[] = {
         {"defaults", Full("DIB ", 7500, false, 0, false, 0, FrameSizeFit::SameAsPictures, false),
          Full("DIB ", 7500, false, 0, false, 0, FrameSizeFit::SameAsPictures, false)},
-        {"everything, MPEG-4", Full("XVID", 6000, true, 30, true, 500 * 1024, FrameSizeFit::Fit1920x1080, true),
+        {"everything, MPEG-4",
+         Full("XVID", 6000, true, 30, true, 500 * 1024, FrameSizeFit::Fit1920x1080, true),
          Full("XVID", 6000, true, 30, true, 500 * 1024, FrameSizeFit::Fit1920x1080, true)},
         {"Motion JPEG has no interval",
          Full("MJPG", 9000, true, 30, true, 4096, FrameSizeFit::Fit3840x2160, false),
          Full("MJPG", 9000, false, 0, true, 4096, FrameSizeFit::Fit3840x2160, false)},
         {"smoothing alone", Full("FFV1", 7500, false, 0, false, 0, FrameSizeFit::SameAsPictures, true),
          Full("FFV1", 7500, false, 0, false, 0, FrameSizeFit::SameAsPictures, true)},
-        {"out of range comes into range", Full("DIB ", 20000, false, -4, false, -9, static_cast<FrameSizeFit>(9), false),
+        {"out of range comes into range",
+         Full("DIB ", 20000, false, -4, false, -9, static_cast<FrameSizeFit>(9), false),
          Full("DIB ", 10000, false, 0, false, 0, FrameSizeFit::SameAsPictures, false)},
     };
     for (const Case& c : cases) {
@@ -282,7 +284,8 @@ TEST_F(SaveOptionsTest, PreselectedChoiceIsSetAndShownForAZeroFilledRecord) {
     EXPECT_EQ(PreselectedChoice().fccHandler, FullFramesHandler);
     EXPECT_EQ(PreselectedChoice().frameSize, FrameSizeFit::SameAsPictures);
     EXPECT_FALSE(PreselectedChoice().smoothFlicker);
-    const CompressionChoice stored = Full("MJPG", 4000, false, 0, true, 2048, FrameSizeFit::Fit1280x720, true);
+    const CompressionChoice stored =
+        Full("MJPG", 4000, false, 0, true, 2048, FrameSizeFit::Fit1280x720, true);
     SetPreselectedChoice(stored);
     EXPECT_EQ(PreselectedChoice(), stored);
     AVI_SAVE_OPTIONS record{};

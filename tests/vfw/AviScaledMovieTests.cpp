@@ -37,7 +37,8 @@ std::vector<uint8_t> AreaDownscale(const std::vector<uint8_t>& upright, int widt
         std::vector<std::vector<std::pair<int, double>>> w(static_cast<size_t>(to));
         const double step = static_cast<double>(from) / to;
         for (int i = 0; i < to; ++i)
-            for (int s = static_cast<int>(std::floor(i * step)); s < std::min(from, static_cast<int>(std::ceil((i + 1) * step))); ++s) {
+            for (int s = static_cast<int>(std::floor(i * step));
+                 s < std::min(from, static_cast<int>(std::ceil((i + 1) * step))); ++s) {
                 const double cover = std::min<double>(s + 1, (i + 1) * step) - std::max<double>(s, i * step);
                 if (cover > 0) w[static_cast<size_t>(i)].push_back({s, cover / step});
             }
@@ -61,7 +62,8 @@ std::vector<uint8_t> AreaDownscale(const std::vector<uint8_t>& upright, int widt
                 double sum = 0;
                 for (const auto& [s, w] : down[static_cast<size_t>(y)])
                     sum += w * rows[(static_cast<size_t>(s) * toWidth + x) * 3 + c];
-                out[(static_cast<size_t>(y) * toWidth + x) * 3 + c] = static_cast<uint8_t>(std::lround(std::clamp(sum, 0.0, 255.0)));
+                out[(static_cast<size_t>(y) * toWidth + x) * 3 + c] =
+                    static_cast<uint8_t>(std::lround(std::clamp(sum, 0.0, 255.0)));
             }
     return out;
 }
@@ -115,8 +117,9 @@ TEST_P(ScaledMovieTest, EveryHeaderHasTheMovieSizeAndFramesAreAProperDownscale) 
         ASSERT_EQ(s.SetFormat(pictures[0]), 0) << "the pictures' own format";
         const TestBitmap small = MakeTestBitmap(c.movieWidth, c.movieHeight, 0, c.bitCount, c.topDown);
         if (small.bits.size() < pictures[0].bits.size()) {
-            EXPECT_EQ(AVIStreamWrite(s.compressed, 0, 1, small.bits.data(), static_cast<int32_t>(small.bits.size()),
-                                     AVIIF_KEYFRAME, nullptr, nullptr),
+            EXPECT_EQ(AVIStreamWrite(s.compressed, 0, 1, small.bits.data(),
+                                     static_cast<int32_t>(small.bits.size()), AVIIF_KEYFRAME, nullptr,
+                                     nullptr),
                       AVIERR_BADSIZE)
                 << "frames come at the pictures' size";
         }
@@ -148,8 +151,9 @@ TEST_P(ScaledMovieTest, EveryHeaderHasTheMovieSizeAndFramesAreAProperDownscale) 
     for (size_t i = 0; i < pictures.size(); ++i) {
         const std::vector<uint8_t> reference =
             AreaDownscale(UprightBgr(pictures[i]), c.width, c.height, c.movieWidth, c.movieHeight);
-        EXPECT_LE(MeanFrameError(decoded, i, c.movieWidth, c.movieHeight, reference, c.movieWidth, c.movieHeight),
-                  c.maxMeanError)
+        EXPECT_LE(
+            MeanFrameError(decoded, i, c.movieWidth, c.movieHeight, reference, c.movieWidth, c.movieHeight),
+            c.maxMeanError)
             << "frame " << i;
     }
 }

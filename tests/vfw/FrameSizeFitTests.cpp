@@ -44,8 +44,8 @@ TEST(FrameSizeFit, FitsWithinTheBoxKeepingTheAspectRatioWithEvenSides) {
 }
 
 TEST(FrameSizeFit, BoxesAndTheirFitsCorrespond) {
-    for (FrameSizeFit fit : {FrameSizeFit::Fit3840x2160, FrameSizeFit::Fit2560x1440, FrameSizeFit::Fit1920x1080,
-                             FrameSizeFit::Fit1280x720})
+    for (FrameSizeFit fit : {FrameSizeFit::Fit3840x2160, FrameSizeFit::Fit2560x1440,
+                             FrameSizeFit::Fit1920x1080, FrameSizeFit::Fit1280x720})
         EXPECT_EQ(vfw::FitForBox(vfw::FitBox(fit)), fit);
     EXPECT_EQ(vfw::FitBox(FrameSizeFit::SameAsPictures), (FrameSize{0, 0}));
     EXPECT_EQ(vfw::FitForBox({1000, 1000}), std::nullopt);

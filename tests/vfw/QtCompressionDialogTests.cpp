@@ -59,7 +59,8 @@ TEST(QtCompressionDialog, SaysWhichCompressorRoundsOddSizesUpToEven) {
     ASSERT_TRUE(compressor && note);
     for (int i = 0; i < compressor->count(); ++i) {
         compressor->setCurrentIndex(i);
-        EXPECT_EQ(note->isVisible(), compressor->currentText() == "H.264") << compressor->currentText().toStdString();
+        EXPECT_EQ(note->isVisible(), compressor->currentText() == "H.264")
+            << compressor->currentText().toStdString();
     }
     EXPECT_TRUE(note->text().contains("rounds")) << note->text().toStdString();
 }
@@ -104,10 +105,12 @@ TEST(QtCompressionDialog, OffersFrameSizesAndFlickerSmoothing) {
     QStringList texts;
     for (int i = 0; i < size->count(); ++i) {
         texts << size->itemText(i);
-        EXPECT_FALSE(size->itemData(i, Qt::ToolTipRole).toString().isEmpty()) << size->itemText(i).toStdString();
+        EXPECT_FALSE(size->itemData(i, Qt::ToolTipRole).toString().isEmpty())
+            << size->itemText(i).toStdString();
     }
     EXPECT_EQ(texts, (QStringList{"Same as the pictures", QString::fromUtf8("Fit within 3840 × 2160"),
-                                  QString::fromUtf8("Fit within 2560 × 1440"), QString::fromUtf8("Fit within 1920 × 1080"),
+                                  QString::fromUtf8("Fit within 2560 × 1440"),
+                                  QString::fromUtf8("Fit within 1920 × 1080"),
                                   QString::fromUtf8("Fit within 1280 × 720")}));
     EXPECT_EQ(size->currentIndex(), 0);
     EXPECT_FALSE(smooth->isChecked());
@@ -121,7 +124,8 @@ TEST(QtCompressionDialog, OffersFrameSizesAndFlickerSmoothing) {
     choice.frameSize = FrameSizeFit::Fit1920x1080;
     choice.smoothFlicker = true;
     QtCompressionDialog preselected(Offers(), 3, choice);
-    EXPECT_EQ(Find<QComboBox>(preselected, "cmbFrameSize")->currentText(), QString::fromUtf8("Fit within 1920 × 1080"));
+    EXPECT_EQ(Find<QComboBox>(preselected, "cmbFrameSize")->currentText(),
+              QString::fromUtf8("Fit within 1920 × 1080"));
     EXPECT_TRUE(Find<QCheckBox>(preselected, "chkSmoothFlicker")->isChecked());
     Find<QComboBox>(preselected, "cmbFrameSize")->setCurrentIndex(4);
     Find<QCheckBox>(preselected, "chkSmoothFlicker")->setChecked(false);

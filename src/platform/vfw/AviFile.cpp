@@ -44,8 +44,10 @@ int32_t StartCompressor(MovieFile& file, const MovieStream& stream, const MovieS
         return RawFrameWriter::Create(*file.Muxer, format, positionBase, writer);
     // Motion JPEG straight from 24-bit rows, unless a data rate asks for FFmpeg's rate control.
     if (compressor->Handler == MakeFourCC("MJPG") && format.BitCount == 24 && stream.Settings.BitRate == 0)
-        return JpegStripFrameWriter::Create(*file.Muxer, format, stream.Settings.JpegQuality, positionBase, writer);
-    return EncodedFrameWriter::Create(*file.Muxer, format, *compressor, stream.Settings, positionBase, writer);
+        return JpegStripFrameWriter::Create(*file.Muxer, format, stream.Settings.JpegQuality, positionBase,
+                                            writer);
+    return EncodedFrameWriter::Create(*file.Muxer, format, *compressor, stream.Settings, positionBase,
+                                      writer);
 }
 
 // The compressor for the movie's frame size: the pictures' own, or a scaler in front of it.

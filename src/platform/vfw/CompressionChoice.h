@@ -16,10 +16,10 @@ enum class FrameSizeFit : int32_t {
 };
 
 struct CompressionChoice {
-    uint32_t fccHandler = 0;       // the compressor's FourCC ("DIB " for Full Frames)
-    int32_t quality = 7500;        // 0..10000
-    int32_t keyFrameEvery = 0;     // 0: every frame a key frame
-    int32_t bytesPerSecond = 0;    // 0: no data rate limit
+    uint32_t fccHandler = 0;    // the compressor's FourCC ("DIB " for Full Frames)
+    int32_t quality = 7500;     // 0..10000
+    int32_t keyFrameEvery = 0;  // 0: every frame a key frame
+    int32_t bytesPerSecond = 0; // 0: no data rate limit
     bool useKeyFrameEvery = false;
     bool useDataRate = false;
     FrameSizeFit frameSize = FrameSizeFit::SameAsPictures;

@@ -8,8 +8,8 @@
 
 // The compression-options dialog the video file library shows, as an interface so tests can answer it.
 struct CompressorOffer {
-    uint32_t fccHandler = 0;       // FourCC the library knows the compressor by
-    QString name;                  // e.g. "Full Frames (Uncompressed)"
+    uint32_t fccHandler = 0; // FourCC the library knows the compressor by
+    QString name;            // e.g. "Full Frames (Uncompressed)"
     bool hasQuality = false;
     bool hasKeyFrames = false;
     bool hasDataRate = false;

@@ -7,8 +7,8 @@ namespace vfw {
 
 namespace {
 
-constexpr FrameSizeFit Fits[] = {FrameSizeFit::Fit3840x2160, FrameSizeFit::Fit2560x1440, FrameSizeFit::Fit1920x1080,
-                                 FrameSizeFit::Fit1280x720};
+constexpr FrameSizeFit Fits[] = {FrameSizeFit::Fit3840x2160, FrameSizeFit::Fit2560x1440,
+                                 FrameSizeFit::Fit1920x1080, FrameSizeFit::Fit1280x720};
 
 // The even number nearest to `exact`, at least 2 but not beyond the side it was scaled from.
 int32_t EvenSide(double exact, int32_t original) {

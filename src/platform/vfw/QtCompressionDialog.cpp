@@ -29,7 +29,8 @@ struct FrameSizeChoice {
 std::vector<FrameSizeChoice> FrameSizeChoices() {
     const auto fitWithin = [](FrameSizeFit fit, const char* use) {
         const vfw::FrameSize box = vfw::FitBox(fit);
-        const QString size = QString::number(box.width) + QStringLiteral(" \u00D7 ") + QString::number(box.height);
+        const QString size =
+            QString::number(box.width) + QStringLiteral(" \u00D7 ") + QString::number(box.height);
         return FrameSizeChoice{fit, QStringLiteral("Fit within ") + size,
                                QStringLiteral("Frames scaled down to fit within ") + size +
                                    QStringLiteral(", keeping their proportions: ") + QString::fromUtf8(use)};
@@ -93,10 +94,10 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
     chkSmoothFlicker = new QCheckBox(QStringLiteral("&Smooth flicker"), this);
     chkSmoothFlicker->setObjectName(QStringLiteral("chkSmoothFlicker"));
     chkSmoothFlicker->setChecked(choice.smoothFlicker);
-    chkSmoothFlicker->setToolTip(
-        QStringLiteral("Evens out the brightness from frame to frame: flicker from changing light or a stepping "
-                       "exposure goes, slow changes such as a sunset stay. Each frame's brightness is moved toward "
-                       "that of the frames around it."));
+    chkSmoothFlicker->setToolTip(QStringLiteral(
+        "Evens out the brightness from frame to frame: flicker from changing light or a stepping "
+        "exposure goes, slow changes such as a sunset stay. Each frame's brightness is moved toward "
+        "that of the frames around it."));
 
     chkKeyFrameEvery = new QCheckBox(QStringLiteral("Key Frame Every"), this);
     chkKeyFrameEvery->setObjectName(QStringLiteral("chkKeyFrameEvery"));

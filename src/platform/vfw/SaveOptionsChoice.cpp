@@ -50,7 +50,8 @@ CompressionChoice& LastConfirmedChoice() {
 
 bool ChoiceOfRecord(const AVI_SAVE_OPTIONS& record, CompressionChoice& choice) {
     choice.fccHandler = record.fccHandler == 0 ? FullFramesHandler : record.fccHandler;
-    if (record.dwQuality <= static_cast<uint32_t>(MaxQuality)) choice.quality = static_cast<int32_t>(record.dwQuality);
+    if (record.dwQuality <= static_cast<uint32_t>(MaxQuality))
+        choice.quality = static_cast<int32_t>(record.dwQuality);
     choice.useKeyFrameEvery = (record.dwFlags & AVICOMPRESSF_KEYFRAMES) != 0;
     choice.keyFrameEvery = static_cast<int32_t>(std::min<uint32_t>(record.dwKeyFrameEvery, INT32_MAX));
     choice.useDataRate = (record.dwFlags & AVICOMPRESSF_DATARATE) != 0;

@@ -16,17 +16,6 @@ namespace {
 // Beyond eight threads the scaler gains nothing at 24 megapixels (17 ms a frame into 1080p).
 constexpr int MaxScalerThreads = 8;
 
-AVPixelFormat PixelFormatOf(int bitCount) {
-    switch (bitCount) {
-    case 8:
-        return AV_PIX_FMT_PAL8;
-    case 32:
-        return AV_PIX_FMT_BGR0;
-    default:
-        return AV_PIX_FMT_BGR24;
-    }
-}
-
 void PutInt32(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
@@ -41,13 +30,15 @@ bool DescribeBitmap(AVFrame& frame, const BitmapFormat& format, const uint8_t* d
     frame.buf[0] = av_buffer_create(const_cast<uint8_t*>(data), static_cast<size_t>(format.ImageSize), NoFree,
                                     nullptr, 0);
     if (frame.buf[0] == nullptr) return false;
-    frame.format = PixelFormatOf(format.BitCount);
+    frame.format = PixelFormatOf(format);
     frame.width = format.Width;
     frame.height = format.Height;
     uint8_t* rows = const_cast<uint8_t*>(data);
-    frame.data[0] = format.TopDown ? rows : rows + static_cast<ptrdiff_t>(format.Height - 1) * format.RowStride;
+    frame.data[0] =
+        format.TopDown ? rows : rows + static_cast<ptrdiff_t>(format.Height - 1) * format.RowStride;
     frame.linesize[0] = format.TopDown ? format.RowStride : -format.RowStride;
-    if (format.BitCount == 8) frame.data[1] = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(format.Palette.data()));
+    if (format.BitCount == 8)
+        frame.data[1] = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(format.Palette.data()));
     return true;
 }
 
@@ -72,7 +63,8 @@ BitmapFormat ScaledFrameWriter::ScaledFormat(const BitmapFormat& picture, FrameS
 }
 
 int32_t ScaledFrameWriter::Create(const BitmapFormat& picture, const BitmapFormat& scaled,
-                                  std::unique_ptr<FrameWriter> compressor, std::unique_ptr<FrameWriter>& writer) {
+                                  std::unique_ptr<FrameWriter> compressor,
+                                  std::unique_ptr<FrameWriter>& writer) {
     std::unique_ptr<ScaledFrameWriter> created(new ScaledFrameWriter(picture, scaled, std::move(compressor)));
     created->source_.reset(av_frame_alloc());
     created->target_.reset(av_frame_alloc());
@@ -80,21 +72,25 @@ int32_t ScaledFrameWriter::Create(const BitmapFormat& picture, const BitmapForma
     if (!created->source_ || !created->target_ || !created->scaler_) return AVIERR_MEMORY;
     created->rows_.resize(static_cast<size_t>(scaled.ImageSize));
     SwsContext* scaler = created->scaler_.get();
-    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxScalerThreads);
+    const int threads =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxScalerThreads);
     // A proper downscale: every source pixel counts, by the area it covers.
-    if (av_opt_set_int(scaler, "srcw", picture.Width, 0) < 0 || av_opt_set_int(scaler, "srch", picture.Height, 0) < 0 ||
-        av_opt_set_int(scaler, "src_format", PixelFormatOf(picture.BitCount), 0) < 0 ||
-        av_opt_set_int(scaler, "dstw", scaled.Width, 0) < 0 || av_opt_set_int(scaler, "dsth", scaled.Height, 0) < 0 ||
-        av_opt_set_int(scaler, "dst_format", PixelFormatOf(scaled.BitCount), 0) < 0 ||
-        av_opt_set_int(scaler, "sws_flags", SWS_AREA, 0) < 0 || av_opt_set_int(scaler, "threads", threads, 0) < 0 ||
-        sws_init_context(scaler, nullptr, nullptr) < 0)
+    if (av_opt_set_int(scaler, "srcw", picture.Width, 0) < 0 ||
+        av_opt_set_int(scaler, "srch", picture.Height, 0) < 0 ||
+        av_opt_set_int(scaler, "src_format", PixelFormatOf(picture), 0) < 0 ||
+        av_opt_set_int(scaler, "dstw", scaled.Width, 0) < 0 ||
+        av_opt_set_int(scaler, "dsth", scaled.Height, 0) < 0 ||
+        av_opt_set_int(scaler, "dst_format", PixelFormatOf(scaled), 0) < 0 ||
+        av_opt_set_int(scaler, "sws_flags", SWS_AREA, 0) < 0 ||
+        av_opt_set_int(scaler, "threads", threads, 0) < 0 || sws_init_context(scaler, nullptr, nullptr) < 0)
         return AVIERR_BADFORMAT;
     if (!DescribeBitmap(*created->target_, scaled, created->rows_.data())) return AVIERR_MEMORY;
     writer = std::move(created);
     return AVIERR_OK;
 }
 
-int32_t ScaledFrameWriter::Write(int64_t position, const uint8_t* data, bool keyFrameAsked, int32_t& bytesWritten) {
+int32_t ScaledFrameWriter::Write(int64_t position, const uint8_t* data, bool keyFrameAsked,
+                                 int32_t& bytesWritten) {
     bytesWritten = 0;
     if (!DescribeBitmap(*source_, picture_, data)) return AVIERR_MEMORY;
     const int error = sws_scale_frame(scaler_.get(), target_.get(), source_.get());

@@ -27,7 +27,8 @@ public:
     int32_t Flush() override { return compressor_->Flush(); }
 
 private:
-    ScaledFrameWriter(const BitmapFormat& picture, const BitmapFormat& scaled, std::unique_ptr<FrameWriter> compressor)
+    ScaledFrameWriter(const BitmapFormat& picture, const BitmapFormat& scaled,
+                      std::unique_ptr<FrameWriter> compressor)
         : picture_(picture), scaled_(scaled), compressor_(std::move(compressor)) {}
 
     BitmapFormat picture_;
