@@ -139,8 +139,8 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
         // The scroller's change handling yields, so the list may have changed again; marks and the
         // marker are read afresh.
         if (p < lstDIBList->ListCount() && lstDIBList->Selected(p)) {
-            const QString picture = lstDIBList->Text();
-            ReadFrameBitmap(run, picture);
+            // Entry p's own picture: a yield may have moved the focus to another entry.
+            ReadFrameBitmap(run, lstDIBList->item(p)->text());
             if (lblFouteHB->text() != QStringLiteral("1")) {
                 run.result = AVIStreamWrite(run.compressed, framePosition, 1, run.dib->PointerToBits(),
                                             run.dib->SizeImage(), AVIIF_KEYFRAME, nullptr, nullptr);
