@@ -50,6 +50,7 @@ void fMain::cmdWriteAVI_Click() {
     Busy = true;
     // An Esc pressed while no movie ran belongs to no movie.
     CancelRequested = false;
+    ClosedDuringMovie = false;
 
     MovieRun run;
     MovieEnd end = MovieEnd::CommonEnd;
@@ -136,6 +137,8 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
         run.workingOn.clear();
         lstDIBList->SetListIndex(p);
         HScroll1->SetValue(lstDIBList->ListIndex());
+        // A close in the scroller's yield has shut the movie down: nothing more may be written.
+        if (ClosedDuringMovie) return LeaveCancelled(run);
         // The scroller's change handling yields, so the list may have changed again; marks and the
         // marker are read afresh.
         if (p < lstDIBList->ListCount() && lstDIBList->Selected(p)) {
@@ -152,14 +155,7 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
             ++framePosition;
         }
         DoEvents();
-        if (CancelRequested) {
-            CancelRequested = false;
-            run.workingOn.clear();
-            // The position finished after the Esc may have named itself in the caption again.
-            setWindowTitle(CaptionBase);
-            ShutDown();
-            return MovieEnd::Cancelled;
-        }
+        if (CancelRequested) return LeaveCancelled(run);
     }
 
     lblStatus->setText(QStringLiteral("AVI file is ready"));
@@ -170,6 +166,16 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
     services_.shell.OpenDocument(run.outputPath);
     lblStatus->setText(QString());
     return MovieEnd::CommonEnd;
+}
+
+MovieEnd fMain::LeaveCancelled(MovieRun& run) {
+    CancelRequested = false;
+    run.workingOn.clear();
+    // The position finished after the Esc may have named itself in the caption again.
+    setWindowTitle(CaptionBase);
+    // A close has run the window's own shutdown already.
+    if (!ClosedDuringMovie) ShutDown();
+    return MovieEnd::Cancelled;
 }
 
 // Decodes a picture into the hidden surface, saves it as the temporary bitmap and reads that back.
@@ -266,6 +272,10 @@ void fMain::MovieCommonEnd(MovieRun& run) {
 void fMain::Form_KeyUp(int keyCode, int) {
     // Esc cancels a running movie; outside a movie it has nothing to cancel.
     if (keyCode != KeyCode::Escape || !MovieRunning) return;
+    CancelMovie();
+}
+
+void fMain::CancelMovie() {
     CancelRequested = true;
     setWindowTitle(CaptionBase);
     if (AviFile != 0) {

@@ -23,6 +23,13 @@ void fMain::ShutDown() {
     if (failure) std::rethrow_exception(failure);
 }
 
-void fMain::Form_QueryUnload() { ShutDown(); }
+void fMain::Form_QueryUnload() {
+    // A movie under way ends as Esc ends it, before the shutdown completes its file.
+    if (MovieRunning) {
+        ClosedDuringMovie = true;
+        CancelMovie();
+    }
+    ShutDown();
+}
 
 void fMain::Form_Unload() { ShutDown(); }
