@@ -5,6 +5,16 @@
 
 #include <exception>
 
+namespace {
+// At a close nobody is left to tell: settings that cannot be written stay as they were.
+void ShutDownQuietly(fMain& w) {
+    try {
+        w.ShutDown();
+    } catch (const RuntimeError&) {
+    }
+}
+} // namespace
+
 void fMain::ShutDown() {
     AVIFileExit();
     // A temporary file that cannot be deleted must not cost the user the settings: every step
@@ -29,7 +39,7 @@ void fMain::Form_QueryUnload() {
         ClosedDuringMovie = true;
         CancelMovie();
     }
-    ShutDown();
+    ShutDownQuietly(*this);
 }
 
-void fMain::Form_Unload() { ShutDown(); }
+void fMain::Form_Unload() { ShutDownQuietly(*this); }
