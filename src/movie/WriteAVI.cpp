@@ -161,8 +161,14 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
     lblStatus->setText(QStringLiteral("AVI file is ready"));
     lblPreview->setText(QStringLiteral("AVI is ready"));
     setWindowTitle(CaptionBase);
-    // The file is complete only once its handles are gone: before anyone opens it.
-    ReleaseMovieHandles(run);
+    // The file is complete only once its handles are gone: before anyone opens it. The release
+    // that completes it says whether that worked.
+    run.result = ReleaseMovieHandles(run);
+    if (run.result < 0) {
+        lblStatus->setText(QString());
+        lblPreview->setText(QString());
+        return MovieEnd::CommonEnd;
+    }
     services_.shell.OpenDocument(run.outputPath);
     lblStatus->setText(QString());
     return MovieEnd::CommonEnd;
@@ -243,13 +249,20 @@ void fMain::ShowMovieProgress(const MovieRun& run, int p, bool reverse) {
     }
 }
 
-void fMain::ReleaseMovieHandles(MovieRun& run) {
-    if (run.plain != 0) AVIStreamRelease(run.plain);
+int32_t fMain::ReleaseMovieHandles(MovieRun& run) {
+    // A release answers with the references left, or a negative code when it completed the file
+    // and that failed.
+    int32_t failure = 0;
+    auto keep = [&failure](int32_t result) {
+        if (result < 0 && failure == 0) failure = result;
+    };
+    if (run.plain != 0) keep(AVIStreamRelease(run.plain));
     run.plain = 0;
-    if (run.compressed != 0) AVIStreamRelease(run.compressed);
+    if (run.compressed != 0) keep(AVIStreamRelease(run.compressed));
     run.compressed = 0;
-    if (AviFile != 0) AVIFileRelease(AviFile);
+    if (AviFile != 0) keep(AVIFileRelease(AviFile));
     AviFile = 0;
+    return failure;
 }
 
 void fMain::MovieCommonEnd(MovieRun& run) {

@@ -183,6 +183,7 @@ private:
     bool ReadFrameBitmap(MovieRun& run, const QString& picture);
     bool SetUpStreams(MovieRun& run, int32_t fps);
     void ShowMovieProgress(const MovieRun& run, int position, bool reverse);
-    void ReleaseMovieHandles(MovieRun& run);
+    // The first failure among the releases, else 0.
+    int32_t ReleaseMovieHandles(MovieRun& run);
     void MovieCommonEnd(MovieRun& run);
 };

@@ -1,8 +1,10 @@
 #include "hardening/FaultFixture.h"
 
+#include "support/FullVolume.h"
 #include "support/ScratchMount.h"
 #include "support/TestJpeg.h"
 #include "support/YieldTicker.h"
+#include "vfw/RiffWalker.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace {
@@ -58,6 +61,58 @@ TEST_F(MovieFaultTest, DiskFillingUpMidMovieStopsWithTheMessageAndKeepsWhatFits)
     QFile::remove(output);
     MakeMovie(Root() + "/movie.avi");
     EXPECT_EQ(FramesIn(Root() + "/movie.avi"), 40);
+}
+
+TEST_F(MovieFaultTest, DiskFillingUpWhileTheMovieIsCompletedIsAFailureNotAFinishedMovie) {
+    // 260 frames: the index alone is more than a page, so some free space holds every frame but
+    // not the whole movie.
+    const int count = 260;
+    LoadPictures(count);
+    const QString reference = Root() + "/reference.avi";
+    MakeMovie(reference);
+    ASSERT_EQ(shell.opened, QStringList{reference});
+    const qint64 pageSize = 4096;
+    const qint64 pages = (QFileInfo(reference).size() + pageSize - 1) / pageSize;
+    const QString lastFrame = QStringLiteral("Esc=cancel.  Frame %1 saved.").arg(count - 1);
+
+    int failedWhileCompleting = 0;
+    for (qint64 pagesShort = 0; pagesShort <= 3; ++pagesShort) {
+        SCOPED_TRACE(pagesShort);
+        ScratchMount volume(Root() + "/full", QStringLiteral("size=%1").arg((pages + 16) * pageSize));
+        if (!volume.Mounted()) GTEST_SKIP() << RootOnly;
+        ASSERT_TRUE(FillVolume(Root() + "/full", (pages - pagesShort) * pageSize));
+        const QString output = Root() + "/full/movie.avi";
+        shell.opened.clear();
+        messages.shown.clear();
+        bool everyFrameWritten = false;
+        YieldTicker ticker([&](int) { everyFrameWritten |= Window().lblStatus->text() == lastFrame; });
+
+        MakeMovie(output);
+        ticker.Stop();
+
+        ExpectUsable();
+        if (!shell.opened.isEmpty()) {
+            // Opened only when it is whole: every frame in the headers and in the index.
+            EXPECT_TRUE(messages.shown.empty()) << messages.Texts().join('|').toStdString();
+            AviLayout layout;
+            std::string error;
+            ASSERT_TRUE(ReadAviLayout(output.toStdString(), layout, error)) << error;
+            EXPECT_EQ(layout.index.size(), static_cast<size_t>(count));
+            EXPECT_EQ(layout.mainHeader.totalFrames, static_cast<uint32_t>(count));
+            ASSERT_EQ(layout.streamHeaders.size(), 1u);
+            EXPECT_EQ(layout.streamHeaders[0].length, static_cast<uint32_t>(count));
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, "Could not open " + output + " for writing.");
+        EXPECT_NE(Window().lblStatus->text(), "AVI file is ready");
+        EXPECT_NE(Window().lblPreview->text(), "AVI is ready");
+        if (QFileInfo(output).size() > 0) {
+            EXPECT_GE(FramesIn(output), 0);
+        }
+        if (everyFrameWritten) ++failedWhileCompleting;
+    }
+    EXPECT_GT(failedWhileCompleting, 0) << "no free space tried let every frame in but not the rest";
 }
 
 TEST_F(MovieFaultTest, MissingOrUnwritableTemporaryFolderStopsTheMovieAndSaysWhy) {
