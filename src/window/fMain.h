@@ -179,11 +179,6 @@ public:
 
 private:
     MovieEnd MakeMovie(MovieRun& run);
-    MovieEnd LeaveCancelled(MovieRun& run);
-    bool ReadFrameBitmap(MovieRun& run, const QString& picture);
-    bool SetUpStreams(MovieRun& run, int32_t fps);
-    void ShowMovieProgress(const MovieRun& run, int position, bool reverse);
-    // The first failure among the releases, else 0.
-    int32_t ReleaseMovieHandles(MovieRun& run);
+    MovieEnd LeaveCancelled();
     void MovieCommonEnd(MovieRun& run);
 };

@@ -43,12 +43,9 @@ TEST_F(MovieBytesTest, MoviesComeOutByteForByteAsBefore) {
          "b77129f96a8bb7f0c6eceb0592a32399e15d99cd6784694b0111769043aec962"},
         {"other_sizes",
          [&]() -> fMain& {
-             const QString folder = MakeFolder("other_sizes");
-             const QStringList pictures = {
-                 AddPicture(folder, "IMG_0001.jpg", 32, 24, 1), AddPicture(folder, "IMG_0002.jpg", 32, 25, 2),
-                 AddPicture(folder, "IMG_0003.jpg", 32, 24, 3), AddPicture(folder, "IMG_0004.jpg", 31, 24, 4),
-                 AddPicture(folder, "IMG_0005.jpg", 32, 24, 5)};
-             return StartWithList("other_sizes", pictures);
+             return StartWithList(
+                 "other_sizes",
+                 MakePictures("other_sizes", {{32, 24}, {32, 25}, {32, 24}, {31, 24}, {32, 24}}));
          },
          "2aec25ec8f0b2a31ecbb4f9bec9f3c281d08904d09114db6187d18326b0205d1"},
         {"undecodable",
@@ -64,10 +61,8 @@ TEST_F(MovieBytesTest, MoviesComeOutByteForByteAsBefore) {
          "ee2f71b9506267d6431ded06b8ea9f6845998a4714f03c6e177cdcc4f71374e0"},
         {"first_entry_fixes_size",
          [&]() -> fMain& {
-             const QString folder = MakeFolder("first_entry_fixes_size");
-             const QStringList pictures = {AddPicture(folder, "IMG_0001.jpg", 40, 30, 1),
-                                           AddPicture(folder, "IMG_0002.jpg", 32, 24, 2),
-                                           AddPicture(folder, "IMG_0003.jpg", 40, 30, 3)};
+             const QStringList pictures =
+                 MakePictures("first_entry_fixes_size", {{40, 30}, {32, 24}, {40, 30}});
              fMain& w = StartWithList("first_entry_fixes_size", pictures, {1, 2});
              w.chkReverse->setChecked(true);
              return w;

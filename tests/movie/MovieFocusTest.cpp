@@ -43,7 +43,8 @@ TEST_F(MovieFocusTest, MovingTheFocusDuringAPositionLeavesThatPositionsPicture) 
         EXPECT_NE(focusAfterMove, 2) << "the move took the focus elsewhere";
         EXPECT_TRUE(messages.shown.empty()) << messages.Texts().join('|').toStdString();
         ExpectFrames(movie, pictures, 32, 24);
-        for (int i = 0; i < 6; ++i) EXPECT_TRUE(w.lstDIBList->Selected(i)) << "marks untouched, entry " << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(w.lstDIBList->Selected(i)) << "marks untouched, entry " << i;
     }
 }
 
