@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
+  dpkg-dev file desktop-file-utils appstream
 )
 if [ "${1:-}" = "--desktop" ]; then
   packages+=(xdotool imagemagick at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-daemon dbus-bin)

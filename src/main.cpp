@@ -1,17 +1,43 @@
 #include "platform/QtFileDialogs.h"
 #include "platform/Volumes.h"
 #include "platform/vfw/QtCompressionDialog.h"
+#include "window/CommandLine.h"
+#include "window/ProgramInfo.h"
 #include "window/QtServices.h"
 #include "window/fMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace {
+int EndWithoutWindow(const StartRequest& request) {
+    PrintMessages(request);
+    return request.exitStatus;
+}
+
+bool NeedsNoWindow(StartAction action) {
+    return action == StartAction::PrintHelp || action == StartAction::PrintVersion;
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    // Help and version are answered before the window system starts, so they need no display.
+    if (NeedsNoWindow(ReadCommandLine(ArgumentsOf(argc, argv), QDir::currentPath()).action)) {
+        QCoreApplication app(argc, argv);
+        return EndWithoutWindow(ReadCommandLine(QCoreApplication::arguments(), QDir::currentPath()));
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Flickbrook"));
+    QApplication::setApplicationVersion(QLatin1String(ProgramVersion));
+    QGuiApplication::setDesktopFileName(QLatin1String(DesktopId));
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // Read again now that Qt has taken out the options it knows itself (-style, -platform, ...).
+    const StartRequest request = ReadCommandLine(QCoreApplication::arguments(), QDir::currentPath());
+    if (request.action != StartAction::ShowWindow) return EndWithoutWindow(request);
+    PrintMessages(request);
 
     QtMessageBox messageBox;
     QtInputBox inputBox;
@@ -20,8 +46,10 @@ int main(int argc, char** argv) {
     DesktopShell shell;
     ImmediateProgramEnd programEnd;
     SystemVolumes volumes;
+    ProgramEnvironment environment = ProgramEnvironment::FromProcess();
+    environment.startFolder = request.startFolder;
     fMain window({messageBox, inputBox, fileDialogs, compressionDialog, shell, programEnd, volumes},
-                 ProgramEnvironment::FromProcess());
+                 std::move(environment));
     messageBox.SetOwner(&window);
     inputBox.SetOwner(&window);
 

@@ -3,8 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-namespace {
-QPixmap DrawIcon(int size) {
+QImage AppIconImage(int size) {
     QImage image(size, size, QImage::Format_RGB888);
     image.fill(QColor(72, 91, 71));
     QPainter p(&image);
@@ -28,12 +27,11 @@ QPixmap DrawIcon(int size) {
     p.drawEllipse(QPointF(30 * s, 27 * s), 6 * s, 6 * s);
     p.fillRect(QRectF(frame.left(), 28 * s, frame.width(), 7 * s), QColor(154, 154, 104));
     p.end();
-    return QPixmap::fromImage(image);
+    return image;
 }
-} // namespace
 
 QIcon AppIcon() {
     QIcon icon;
-    for (int size : {48, 32, 16}) icon.addPixmap(DrawIcon(size));
+    for (int size : {48, 32, 16}) icon.addPixmap(QPixmap::fromImage(AppIconImage(size)));
     return icon;
 }

@@ -92,11 +92,15 @@ void FolderList::Rebuild() {
 }
 
 void FolderList::OpenEntry(QListWidgetItem* item) {
-    if (!item) return;
-    const QString target = item->data(FolderRole).toString();
+    if (item) Open(item->data(FolderRole).toString());
+}
+
+bool FolderList::Open(const QString& folder) {
     try {
-        SetPath(target);
+        SetPath(folder);
+        return true;
     } catch (const RuntimeError& e) {
-        emit OpenFailed(target, e.Description());
+        emit OpenFailed(folder, e.Description());
+        return false;
     }
 }

@@ -23,6 +23,9 @@ public:
     // working directory for the volume that holds it).
     void SetDrive(const QString& volume);
     void SetWorkingDirectory(const QString& folder);
+    // Goes to a folder as the user does by opening an entry: a folder that cannot be shown is
+    // reported by OpenFailed. True when the folder is shown.
+    bool Open(const QString& folder);
     QString VolumeOfPath(const QString& folder) const;
     QString CurrentFolderOfDrive(const QString& volume) const;
 

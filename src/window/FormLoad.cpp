@@ -14,9 +14,12 @@
 #include <unistd.h>
 
 namespace {
-// The settings live beside the program; an installed program's folder is not writable, so the
-// user's own configuration folder takes its place (and is where they are read from, too).
+// The settings live beside the program; an installed program keeps them in each user's own
+// configuration folder (and reads them from there), even where it could write beside itself, so
+// that users never share them and nothing lands in the system's folders. So does a program whose
+// folder is not writable.
 QString SettingsFolder(const ProgramEnvironment& env) {
+    if (env.installed) return env.userConfigFolder;
     QByteArray folder = QFile::encodeName(env.programFolder);
     return ::access(folder.constData(), W_OK) == 0 ? env.programFolder : env.userConfigFolder;
 }
@@ -51,6 +54,8 @@ void fMain::Form_Load() {
     IniFileNumber = 1;
     chkErrorChecking->setChecked(true);
     Guard(rule, [this] { ReadInifile(); });
+    // A folder named on the command line outranks the remembered one, as a later settings line would.
+    if (!environment_.startFolder.isEmpty()) ShowSettingsFolder(environment_.startFolder);
     TakeCensus(true);
     lblStatus->setText(QStringLiteral("First choose the folder containing your JPG's"));
     FormLoading = false;

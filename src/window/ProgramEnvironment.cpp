@@ -1,17 +1,31 @@
 #include "window/WindowServices.h"
 
+#include "platform/PrivateTempFolder.h"
+#include "window/ProgramInfo.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 ProgramEnvironment ProgramEnvironment::FromProcess() {
     ProgramEnvironment env;
     env.programFolder = QCoreApplication::applicationDirPath();
+    env.installed = IsInstalledProgramFolder(env.programFolder);
     if (qEnvironmentVariableIsSet("TEMP")) env.temp = qEnvironmentVariable("TEMP");
     QString tmpdir = qEnvironmentVariable("TMPDIR");
-    env.systemTemp = tmpdir.isEmpty() ? QStringLiteral("/tmp") : tmpdir;
-    env.userConfigFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/flickbrook");
+    const QString sharedTemp = tmpdir.isEmpty() ? QStringLiteral("/tmp") : tmpdir;
+    // Two users of one machine share /tmp: each keeps the temporary bitmap in a folder of their own.
+    const QString ownTemp = PrivateTempFolder(sharedTemp);
+    env.systemTemp = ownTemp.isEmpty() ? sharedTemp : ownTemp;
+    env.userConfigFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/flickbrook");
     env.workingDirectory = QDir::currentPath();
     return env;
+}
+
+bool ProgramEnvironment::IsInstalledProgramFolder(const QString& programFolder) {
+    return QFileInfo(programFolder + '/' + QLatin1String(DataFolderFromProgram) +
+                     QStringLiteral("/applications/") + QLatin1String(DesktopId) + QStringLiteral(".desktop"))
+        .isFile();
 }

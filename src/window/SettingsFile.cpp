@@ -24,21 +24,23 @@ QStringList SettingsLines(const QString& path) {
 } // namespace
 
 void fMain::ReadInifile() {
-    const auto rule = ErrorRule::FlagAndGoOn;
     if (!OrdinaryFileExists(IniFilePath)) return;
     // A settings file that exists but cannot be read counts as absent.
     for (const QString& line : SettingsLines(IniFilePath)) {
         IniLine = WithoutDoubledSeparator(line);
 
         const QString folder = FolderOfLine(IniLine);
-        if (!folder.isEmpty() && FileOrFolderExists(folder)) {
-            const QString absolute = QFileInfo(folder).absoluteFilePath();
-            Guard(rule, [&] { Drvlist->SetDrive(Dirlist->VolumeOfPath(absolute)); });
-            Guard(rule, [&] { Dirlist->SetPath(folder); });
-        }
+        if (!folder.isEmpty() && FileOrFolderExists(folder)) ShowSettingsFolder(folder);
         if (TurnsErrorCheckingOff(IniLine)) chkErrorChecking->setChecked(false);
         if (auto fps = FrameRateOfLine(IniLine)) txtFPS->setText(*fps);
     }
+}
+
+void fMain::ShowSettingsFolder(const QString& folder) {
+    const auto rule = ErrorRule::FlagAndGoOn;
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    Guard(rule, [&] { Drvlist->SetDrive(Dirlist->VolumeOfPath(absolute)); });
+    Guard(rule, [&] { Dirlist->SetPath(folder); });
 }
 
 void fMain::SaveInifile() {

@@ -26,9 +26,13 @@ struct WindowServices {
 struct ProgramEnvironment {
     QString programFolder;            // folder of the program file
     std::optional<QString> temp;      // the TEMP variable, when set
-    QString systemTemp;               // TMPDIR, else /tmp
+    QString systemTemp;               // the user's own folder in TMPDIR, else in /tmp
     QString userConfigFolder;         // per-user settings folder, for an unwritable program folder
     QString workingDirectory;         // the process's current folder
+    QString startFolder;              // the folder named on the command line, empty when none
+    bool installed = false;           // run from an installed tree, whose settings are each user's own
 
     static ProgramEnvironment FromProcess();
+    // An installed program finds its desktop entry in the data folder beside its own folder.
+    static bool IsInstalledProgramFolder(const QString& programFolder);
 };

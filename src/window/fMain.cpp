@@ -4,6 +4,7 @@
 #include "window/AppIcon.h"
 #include "window/CheckList.h"
 #include "window/DriveList.h"
+#include "window/FolderChoice.h"
 #include "window/FolderList.h"
 #include "window/KeyCodes.h"
 #include "window/OutlineShape.h"
@@ -16,10 +17,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <cmath>
@@ -62,8 +66,11 @@ fMain::fMain(WindowServices services, ProgramEnvironment environment, QWidget* p
     setObjectName(QStringLiteral("fMain"));
     setWindowIcon(AppIcon());
     setFixedSize(914, 633);
+    setAcceptDrops(true);
     setFont(WindowFont(8));
     CreateControls();
+    // Every drop is the window's: a text box would otherwise take a dropped folder as typed text.
+    for (QWidget* child : findChildren<QWidget*>()) child->setAcceptDrops(false);
     SetTabOrder();
     ConnectHandlers();
     hwnd_ = RegisterOwnerWindow({&services_.fileDialogs, &services_.compressionDialog});
@@ -214,6 +221,20 @@ void fMain::closeEvent(QCloseEvent* event) {
     RunHandler([this] { Form_QueryUnload(); });
     RunHandler([this] { Form_Unload(); });
     event->accept();
+}
+
+void fMain::dragEnterEvent(QDragEnterEvent* event) {
+    const QString path = FirstLocalPath(event->mimeData()->urls());
+    if (TakesDrops() && !path.isEmpty() && !FolderNamedBy(path).folder.isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void fMain::dropEvent(QDropEvent* event) {
+    const QString path = FirstLocalPath(event->mimeData()->urls());
+    event->acceptProposedAction();
+    RunHandler([this, &path] { Form_DragDrop(path); });
 }
 
 MsgAnswer fMain::MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon) {

@@ -116,6 +116,8 @@ public:
     void HScroll1_Scroll();
     void HScroll1_KeyUp(int keyCode, int shift);
     void cmdWriteAVI_Click();
+    // A file or folder dropped on the window: its folder is shown as if opened in Dirlist.
+    void Form_DragDrop(const QString& path);
 
     // ---- shared routines ----
     void ApplyColours();
@@ -148,6 +150,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateControls();
@@ -155,7 +159,11 @@ private:
     void SetTabOrder();
     void TakeCensus(bool startUp);
     void ReadInifile();
+    // The folder rule of the settings file: the folder's drive, then the folder, each under start-up's rule.
+    void ShowSettingsFolder(const QString& folder);
     void EndProgramAfterShutDown();
+    // No folder change while a list loads or a movie is made: it would take the list from under them.
+    bool TakesDrops() const;
     void OnStepFailed(ErrorRule rule, int number);
     // Runs a handler from an event: nothing escapes into Qt, and nothing runs once the program ended.
     template <class F> void RunHandler(F&& handler);

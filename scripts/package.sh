@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Flickbrook and makes its Debian package:
+#   scripts/package.sh [BUILD FOLDER]
+# The package lands in <BUILD FOLDER>/packages (flickbrook_<version>-1_<arch>.deb); its
+# dependencies are computed from the libraries the program links.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build}
+scripts/install-deps.sh
+scripts/build.sh "$dir"
+rm -f "$dir"/packages/*.deb
+cpack --config "$dir/CPackConfig.cmake" -B "$dir/packages" >/dev/null
+ls "$dir"/packages/*.deb

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The calling user's own folder below a shared temporary folder (`shared`/flickbrook-<uid>), made
+// with access for the user alone when missing. Empty when no such folder can be had safely: the
+// name is taken by something that is not a folder of the user's (a file, a link, another user's
+// folder), or the folder cannot be made.
+QString PrivateTempFolder(const QString& shared);

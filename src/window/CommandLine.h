@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks for. Reading it needs no window, so that the answers that end the
+// program at once (help, version, a mistake) need no display either.
+enum class StartAction {
+    ShowWindow,   // the window, on `startFolder` when one was named
+    PrintHelp,    // `output` is the help text
+    PrintVersion, // `output` is the name and version
+    Refuse,       // `errors` says what is wrong with the command line
+};
+
+struct StartRequest {
+    StartAction action = StartAction::ShowWindow;
+    QString startFolder; // absolute; empty when start-up chooses the folder as always
+    QString output;      // for standard output
+    QString errors;      // for standard error: the mistake, or why a named folder is not used
+    int exitStatus = 0;  // when the program ends without its window
+};
+
+// `arguments` as a program receives them (the program's own name first); relative paths are taken
+// from `workingFolder`. The help text names the program as QCoreApplication knows it, so it is
+// best asked for with an application object in place.
+StartRequest ReadCommandLine(const QStringList& arguments, const QString& workingFolder);
+
+// The program's arguments as text, before any application object exists.
+QStringList ArgumentsOf(int argc, const char* const* argv);
+
+// Writes the request's texts to standard output and standard error.
+void PrintMessages(const StartRequest& request);

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Checks an installed tree where the desktop looks for it:
+#   check_tree.sh ROOT PREFIX VERSION DESKTOP_ID
+# ROOT is the scratch root the tree was installed (or unpacked) into, PREFIX the prefix in it.
+set -euo pipefail
+root=$1 prefix=$2 version=$3 id=$4
+top=$root$prefix
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+sizes=(16 22 24 32 48 64 128 256)
+expected=(bin/flickbrook "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml")
+for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/$id.png"); done
+
+# Exactly these files: nothing of the build (tests, tools) is installed, nothing is missing.
+actual=$(cd "$top" && find . -type f -o -type l | sed 's|^\./||' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+if [ "$actual" != "$wanted" ]; then
+  fail "the installed files differ from what is expected"
+  diff <(echo "$wanted") <(echo "$actual") || true
+fi
+
+[ -x "$top/bin/flickbrook" ] || fail "bin/flickbrook is not an executable"
+for f in "${expected[@]:1}"; do
+  [ -f "$top/$f" ] || continue
+  mode=$(stat -c %a "$top/$f")
+  [ "$mode" = 644 ] || fail "$f has mode $mode, not 644"
+done
+while read -r folder; do
+  mode=$(stat -c %a "$folder")
+  [ "$mode" = 755 ] || fail "folder ${folder#"$root"} has mode $mode, not 755"
+done < <(find "$top" -mindepth 1 -type d)
+
+for s in "${sizes[@]}"; do
+  icon="$top/share/icons/hicolor/${s}x${s}/apps/$id.png"
+  [ -f "$icon" ] || continue
+  file -b "$icon" | grep -q "^PNG image data, $s x $s," || fail "$icon is no $s x $s PNG: $(file -b "$icon")"
+done
+
+# The menu entry starts the installed program, shows the installed icon, and takes a folder.
+entry="$top/share/applications/$id.desktop"
+if [ -f "$entry" ]; then
+  grep -qx "Exec=flickbrook %f" "$entry" || fail "the desktop entry's Exec is not 'flickbrook %f'"
+  grep -qx "Icon=$id" "$entry" || fail "the desktop entry's Icon is not $id"
+fi
+# The software centre's description names that entry and the version the program reports.
+meta="$top/share/metainfo/$id.metainfo.xml"
+if [ -f "$meta" ]; then
+  grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$meta" ||
+    fail "the metainfo does not launch $id.desktop"
+  newest=$(grep -o '<release version="[^"]*"' "$meta" | head -n1 | sed 's/.*"\(.*\)"/\1/')
+  [ "$newest" = "$version" ] || fail "the metainfo's newest release is '$newest', the program's version $version"
+fi
+
+# It runs from there, and answers --version without a display.
+if [ -x "$top/bin/flickbrook" ]; then
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$top/bin/flickbrook" --version 2>&1) ||
+    fail "flickbrook --version failed: $out"
+  [ "$out" = "Flickbrook $version" ] || fail "flickbrook --version said '$out'"
+fi
+
+[ $status -eq 0 ] && echo "installed tree in order: $top"
+exit $status
