@@ -24,17 +24,14 @@ public:
     // Entry 0 is about to be read for the first bitmap.
     virtual void BeforeFirstBitmap() {}
     // The frame loop is about to visit `count` list positions.
-    virtual void BeforeFrames(int count) { (void)count; }
+    virtual void BeforeFrames(int /*count*/) {}
     // The loop has reached list position p (nothing done there yet).
-    virtual void EnterPosition(int position) { (void)position; }
+    virtual void EnterPosition(int /*position*/) {}
     // Position p is about to be read (the window focuses its entry and moves the scroller).
-    virtual void ShowPosition(int position) { (void)position; }
+    virtual void ShowPosition(int /*position*/) {}
     // A frame from position p has been written; `surfaceIsCurrent` is false when p's picture did
     // not decode and the frame repeats the previous picture.
-    virtual void FrameWritten(int position, bool surfaceIsCurrent) {
-        (void)position;
-        (void)surfaceIsCurrent;
-    }
+    virtual void FrameWritten(int /*position*/, bool /*surfaceIsCurrent*/) {}
     // Lets the user act: events, Esc, a close.
     virtual void Yield() {}
     virtual MovieStop StopRequested() const { return MovieStop::None; }
