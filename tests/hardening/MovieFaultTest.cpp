@@ -1,24 +1,50 @@
 #include "hardening/FaultFixture.h"
 
-#include "support/FullVolume.h"
+#include "platform/vfw/AviRecords.h"
+#include "platform/vfw/Compressors.h"
 #include "support/ScratchMount.h"
 #include "support/TestJpeg.h"
 #include "support/YieldTicker.h"
-#include "vfw/RiffWalker.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
 
 namespace {
 using MovieFaultTest = FaultFixture;
 
 const char* const RootOnly = "needs root to mount a small scratch file system";
+
+// For its life, no file this process writes can grow past `bytes`: writes beyond fail (EFBIG, the
+// signal that would end the process ignored), as they would on a disk that has just filled up.
+class FileGrowthLimit {
+public:
+    explicit FileGrowthLimit(qint64 bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = static_cast<rlim_t>(bytes);
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileGrowthLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileGrowthLimit(const FileGrowthLimit&) = delete;
+    FileGrowthLimit& operator=(const FileGrowthLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+};
 
 TEST_F(MovieFaultTest, ReadOnlyOutputFolderIsReportedAndNothingIsLost) {
     LoadPictures(3);
@@ -63,56 +89,44 @@ TEST_F(MovieFaultTest, DiskFillingUpMidMovieStopsWithTheMessageAndKeepsWhatFits)
     EXPECT_EQ(FramesIn(Root() + "/movie.avi"), 40);
 }
 
-TEST_F(MovieFaultTest, DiskFillingUpWhileTheMovieIsCompletedIsAFailureNotAFinishedMovie) {
-    // 260 frames: the index alone is more than a page, so some free space holds every frame but
-    // not the whole movie.
-    const int count = 260;
+TEST_F(MovieFaultTest, DiskFullWhileTheMovieIsCompletedIsAFailureNotAFinishedMovie) {
+    const int count = 6;
     LoadPictures(count);
-    const QString reference = Root() + "/reference.avi";
-    MakeMovie(reference);
-    ASSERT_EQ(shell.opened, QStringList{reference});
-    const qint64 pageSize = 4096;
-    const qint64 pages = (QFileInfo(reference).size() + pageSize - 1) / pageSize;
+    fMain& w = Window();
     const QString lastFrame = QStringLiteral("Esc=cancel.  Frame %1 saved.").arg(count - 1);
-
-    int failedWhileCompleting = 0;
-    for (qint64 pagesShort = 0; pagesShort <= 3; ++pagesShort) {
-        SCOPED_TRACE(pagesShort);
-        ScratchMount volume(Root() + "/full", QStringLiteral("size=%1").arg((pages + 16) * pageSize));
-        if (!volume.Mounted()) GTEST_SKIP() << RootOnly;
-        ASSERT_TRUE(FillVolume(Root() + "/full", (pages - pagesShort) * pageSize));
-        const QString output = Root() + "/full/movie.avi";
-        shell.opened.clear();
+    for (const char* compressor : {"DIB ", "MJPG", "XVID", "H264"}) {
+        SCOPED_TRACE(compressor);
+        if (vfw::FindCompressor(vfw::MakeFourCC(compressor)) == nullptr) continue;
+        const QString output = Root() + QStringLiteral("/%1.avi").arg(QString::fromLatin1(compressor).trimmed());
         messages.shown.clear();
-        bool everyFrameWritten = false;
-        YieldTicker ticker([&](int) { everyFrameWritten |= Window().lblStatus->text() == lastFrame; });
+        shell.opened.clear();
+        // Once every frame is in, the movie file cannot grow any more: the index, the header
+        // counts and whatever the compressor still holds find the disk full.
+        std::unique_ptr<FileGrowthLimit> full;
+        YieldTicker ticker([&](int) {
+            if (!full && w.lblStatus->text() == lastFrame)
+                full = std::make_unique<FileGrowthLimit>(QFileInfo(output).size());
+        });
 
-        MakeMovie(output);
+        MakeMovie(output, compressor);
         ticker.Stop();
+        const bool limited = full != nullptr;
+        full.reset();
 
+        ASSERT_TRUE(limited) << "the last frame was never reported";
+        EXPECT_TRUE(shell.opened.isEmpty()) << "an unfinished movie was opened";
+        EXPECT_EQ(messages.Texts(), QStringList{"Could not open " + output + " for writing."});
+        EXPECT_NE(w.lblStatus->text(), "AVI file is ready");
+        EXPECT_NE(w.lblPreview->text(), "AVI is ready");
         ExpectUsable();
-        if (!shell.opened.isEmpty()) {
-            // Opened only when it is whole: every frame in the headers and in the index.
-            EXPECT_TRUE(messages.shown.empty()) << messages.Texts().join('|').toStdString();
-            AviLayout layout;
-            std::string error;
-            ASSERT_TRUE(ReadAviLayout(output.toStdString(), layout, error)) << error;
-            EXPECT_EQ(layout.index.size(), static_cast<size_t>(count));
-            EXPECT_EQ(layout.mainHeader.totalFrames, static_cast<uint32_t>(count));
-            ASSERT_EQ(layout.streamHeaders.size(), 1u);
-            EXPECT_EQ(layout.streamHeaders[0].length, static_cast<uint32_t>(count));
-            continue;
-        }
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, "Could not open " + output + " for writing.");
-        EXPECT_NE(Window().lblStatus->text(), "AVI file is ready");
-        EXPECT_NE(Window().lblPreview->text(), "AVI is ready");
-        if (QFileInfo(output).size() > 0) {
-            EXPECT_GE(FramesIn(output), 0);
-        }
-        if (everyFrameWritten) ++failedWhileCompleting;
+        EXPECT_GE(FramesIn(output), 0) << "what reached the disk still reads";
+
+        // With room again, the same window finishes the same movie.
+        shell.opened.clear();
+        MakeMovie(output, compressor);
+        EXPECT_EQ(shell.opened, QStringList{output});
+        EXPECT_EQ(FramesIn(output), count);
     }
-    EXPECT_GT(failedWhileCompleting, 0) << "no free space tried let every frame in but not the rest";
 }
 
 TEST_F(MovieFaultTest, MissingOrUnwritableTemporaryFolderStopsTheMovieAndSaysWhy) {
