@@ -5,6 +5,7 @@
 #include "support/ScratchMount.h"
 #include "support/TestJpeg.h"
 #include "support/YieldTicker.h"
+#include "vfw/FileSizeLimit.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 
@@ -14,37 +15,12 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 using MovieFaultTest = FaultFixture;
 
 const char* const RootOnly = "needs root to mount a small scratch file system";
-
-// For its life, no file this process writes can grow past `bytes`: writes beyond fail (EFBIG, the
-// signal that would end the process ignored), as they would on a disk that has just filled up.
-class FileGrowthLimit {
-public:
-    explicit FileGrowthLimit(qint64 bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = static_cast<rlim_t>(bytes);
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileGrowthLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileGrowthLimit(const FileGrowthLimit&) = delete;
-    FileGrowthLimit& operator=(const FileGrowthLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = SIG_DFL;
-};
 
 TEST_F(MovieFaultTest, ReadOnlyOutputFolderIsReportedAndNothingIsLost) {
     LoadPictures(3);
@@ -102,10 +78,10 @@ TEST_F(MovieFaultTest, DiskFullWhileTheMovieIsCompletedIsAFailureNotAFinishedMov
         shell.opened.clear();
         // Once every frame is in, the movie file cannot grow any more: the index, the header
         // counts and whatever the compressor still holds find the disk full.
-        std::unique_ptr<FileGrowthLimit> full;
+        std::unique_ptr<FileSizeLimit> full;
         YieldTicker ticker([&](int) {
             if (!full && w.lblStatus->text() == lastFrame)
-                full = std::make_unique<FileGrowthLimit>(QFileInfo(output).size());
+                full = std::make_unique<FileSizeLimit>(static_cast<rlim_t>(QFileInfo(output).size()));
         });
 
         MakeMovie(output, compressor);

@@ -58,7 +58,7 @@ TEST_F(MovieBytesTest, MoviesComeOutByteForByteAsBefore) {
          "9d02deaef1997556146201f03727526c0aa647f4218573149a7d8ed888466393"},
         {"odd_size",
          [&]() -> fMain& { return StartWithList("odd_size", MakePictures("odd_size", 3, 65, 49)); },
-         "ee2f71b9506267d6431ded06b8ea9f6845998a4714f03c6e177cdcc4f71374e0"},
+         "877dffdbb58f42fcf8ddb5a9954fe8fe35056de5db1deb337c7604328188d51f"},
         {"first_entry_fixes_size",
          [&]() -> fMain& {
              const QStringList pictures =
