@@ -3,14 +3,17 @@
 #include "platform/OwnerWindows.h"
 #include "platform/vfw/AviErrors.h"
 #include "platform/vfw/AviRecords.h"
+#include "platform/vfw/CompressionChoice.h"
 
 // The video file library: writes one AVI movie per file, one video stream per file, frames
 // uncompressed or through a compressor chosen in the compression-options dialog.
 //
 // Life cycle. A file completes (compressor flushed, index and headers written, file closed) when
 // its last handle goes: the file holds itself, each stream holds its file, a compressed stream
-// holds its plain stream. AVIFileExit completes every file still open and invalidates every
-// handle; the library stays usable afterwards, so AVIFileInit is needed at most once.
+// holds its plain stream. A file that never got its header (no stream format was taken: a
+// cancelled dialog, a refused format, a movie given up before its first bitmap) is deleted instead
+// of completed. AVIFileExit completes every file still open and invalidates every handle; the
+// library stays usable afterwards, so AVIFileInit is needed at most once.
 //
 // Every call that can fail returns 0 or one of the AVIERR_* codes, and a bad or stale handle is
 // such a failure, never a crash. All calls belong to one thread.
@@ -33,19 +36,41 @@ int32_t AVIFileCreateStreamA(PAVIFILE file, PAVISTREAM* stream, const AVI_STREAM
 // when cancelled, an AVIERR_* code on failure.
 int32_t AVISaveOptions(HWND owner, uint32_t flags, int32_t streamCount, PAVISTREAM* streams,
                        AVI_SAVE_OPTIONS** options);
-// Releases what AVISaveOptions attached to the records.
+// Releases what AVISaveOptions (or SaveOptionsFromChoice) attached to the records.
 int32_t AVISaveOptionsFree(int32_t streamCount, AVI_SAVE_OPTIONS** options);
 
+// The whole choice without the dialog, for the program's settings and a batch run.
+// A record holds the compressor, quality, key-frame interval and data rate in its fields; a frame
+// size other than the pictures' and flicker smoothing are attached to it (lpParms names them;
+// AVISaveOptionsFree lets go of them). A record with the pictures' size and no smoothing has
+// nothing attached and is byte for byte the record of before.
+//
+// The choice the dialog preselects for a zero-filled record: the one confirmed last, or the one
+// set here (after a restart, from the settings). At first: Full Frames, quality 7500, the
+// pictures' size, no smoothing. Values out of range are brought into range.
+CompressionChoice PreselectedChoice();
+void SetPreselectedChoice(const CompressionChoice& choice);
+// Fills *options as the dialog fills it when `choice` is confirmed, without showing it. flags:
+// ICMF_CHOOSE_KEYFRAME and ICMF_CHOOSE_DATARATE, as for AVISaveOptions. 0, AVIERR_NOCOMPRESSOR
+// when this FFmpeg has no such compressor, AVIERR_BADPARAM.
+int32_t SaveOptionsFromChoice(const CompressionChoice& choice, uint32_t flags, AVI_SAVE_OPTIONS* options);
+// The choice a record stands for (a confirmed dialog's, or one filled above), flicker smoothing
+// included: the movie pipeline reads it here. 0, or AVIERR_BADPARAM for null pointers and for a
+// record whose attachments were freed already.
+int32_t ChoiceFromSaveOptions(const AVI_SAVE_OPTIONS* options, CompressionChoice* choice);
+
 // Puts the compressor named by options->fccHandler in front of `plain` ("DIB " or 0:
-// uncompressed). handlerClass is not used.
+// uncompressed), with the frame size attached to the record: frames are then scaled down once,
+// on their way into the compressor (the format and the frames given stay the pictures' own).
+// AVIERR_BADPARAM for a record whose attachments were freed. handlerClass is not used.
 int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plain, const AVI_SAVE_OPTIONS* options,
                                 const void* handlerClass);
 
 // format: a BITMAPINFOHEADER, then the colour table for 8 bits per pixel. 8, 24 and 32 bits per
 // pixel, BI_RGB, rows bottom-up (positive height) or top-down (negative). Set once, at position 0;
 // setting the same bytes again succeeds, another format fails. AVIERR_BADFORMAT when the
-// compressor cannot take the format. MPEG-4 and H.264 store an odd width or height one pixel
-// larger, repeating the last column or row.
+// compressor cannot take the format. H.264 stores an odd width or height one pixel larger,
+// repeating the last column or row (the dialog says so); the others keep the exact size.
 int32_t AVIStreamSetFormat(PAVISTREAM stream, int32_t position, const void* format, int32_t size);
 
 // One frame (samples 1) at `position`; positions only grow, a skipped position stays an empty
@@ -57,7 +82,10 @@ int32_t AVIStreamSetFormat(PAVISTREAM stream, int32_t position, const void* form
 int32_t AVIStreamWrite(PAVISTREAM stream, int32_t position, int32_t samples, const void* data, int32_t size,
                        uint32_t flags, int32_t* samplesWritten, int32_t* bytesWritten);
 
-// Both return the handle's remaining reference count, or AVIERR_BADHANDLE.
+// Both return the handle's remaining reference count, or AVIERR_BADHANDLE. The release that
+// completes a file (the last one of the file, or of a stream that held it) returns
+// AVIERR_FILEWRITE instead when completing failed (flush, index, close; a full disk), also when an
+// earlier write had failed: the file then keeps what could be saved.
 int32_t AVIStreamRelease(PAVISTREAM stream);
 int32_t AVIFileRelease(PAVIFILE file);
 

@@ -2,6 +2,7 @@
 
 #include "platform/vfw/AviRecords.h"
 #include "platform/vfw/BitmapFormat.h"
+#include "platform/vfw/CompressionChoice.h"
 #include "platform/vfw/Compressors.h"
 #include "platform/vfw/EncoderSettings.h"
 #include "platform/vfw/FrameWriter.h"
@@ -34,6 +35,7 @@ struct MovieStream {
     AVI_STREAM_INFO Info{};
     const Compressor* Codec = nullptr;
     EncoderSettings Settings;
+    FrameSizeFit Fit = FrameSizeFit::SameAsPictures; // the size frames are scaled to
 };
 
 // The library's handle tables. Each handle carries the caller's one reference, which its release
@@ -53,7 +55,8 @@ public:
     MovieFile* FileOf(const MovieStream& stream);
     const MovieStream* PlainOf(const MovieStream& stream);
 
-    // Remaining references, or AVIERR_BADHANDLE.
+    // Remaining references, or AVIERR_BADHANDLE; AVIERR_FILEWRITE when this release completed
+    // the file and completing it failed.
     int32_t ReleaseFile(PAVIFILE handle);
     int32_t ReleaseStream(PAVISTREAM handle);
 
@@ -69,10 +72,12 @@ private:
     };
 
     int32_t NewHandle();
+    // Remaining references of the holder, or the failure of the completion they set off.
     int32_t DropFileHold(PAVIFILE handle);
     int32_t DropStreamHold(PAVISTREAM handle);
-    void RemoveFile(PAVIFILE handle);
-    void RemoveStream(PAVISTREAM handle);
+    // 0, or AVIERR_FILEWRITE when the file (of this stream) failed to complete.
+    int32_t RemoveFile(PAVIFILE handle);
+    int32_t RemoveStream(PAVISTREAM handle);
 
     std::map<int32_t, Entry<MovieFile>> files_;
     std::map<int32_t, Entry<MovieStream>> streams_;

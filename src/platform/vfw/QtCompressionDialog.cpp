@@ -1,5 +1,7 @@
 #include "platform/vfw/QtCompressionDialog.h"
 
+#include "platform/vfw/FrameSizeFit.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,29 @@ constexpr uint32_t OfferDataRate = 0x2;
 constexpr int QualityStep = 100; // the slider shows 0..100, the record holds 0..10000
 constexpr int BytesPerKilobyte = 1024;
 constexpr int SuggestedKeyFrameEvery = 15;
+
+struct FrameSizeChoice {
+    FrameSizeFit fit;
+    QString text;
+    QString tip;
+};
+
+std::vector<FrameSizeChoice> FrameSizeChoices() {
+    const auto fitWithin = [](FrameSizeFit fit, const char* use) {
+        const vfw::FrameSize box = vfw::FitBox(fit);
+        const QString size =
+            QString::number(box.width) + QStringLiteral(" \u00D7 ") + QString::number(box.height);
+        return FrameSizeChoice{fit, QStringLiteral("Fit within ") + size,
+                               QStringLiteral("Frames scaled down to fit within ") + size +
+                                   QStringLiteral(", keeping their proportions: ") + QString::fromUtf8(use)};
+    };
+    return {{FrameSizeFit::SameAsPictures, QStringLiteral("Same as the pictures"),
+             QStringLiteral("Every frame has the size of the first picture, as the pictures are.")},
+            fitWithin(FrameSizeFit::Fit3840x2160, "4K screens and players."),
+            fitWithin(FrameSizeFit::Fit2560x1440, "1440p screens."),
+            fitWithin(FrameSizeFit::Fit1920x1080, "full HD, which nearly every player and device plays."),
+            fitWithin(FrameSizeFit::Fit1280x720, "HD, small files for sharing.")};
+}
 
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -49,6 +74,31 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
     lblQualityValue = PlainLabel(QString::number(sldQuality->value()), this);
     lblQualityValue->setObjectName(QStringLiteral("lblQualityValue"));
 
+    lblFrameSize = PlainLabel(QStringLiteral("&Frame size:"), this);
+    cmbFrameSize = new QComboBox(this);
+    cmbFrameSize->setObjectName(QStringLiteral("cmbFrameSize"));
+    lblFrameSize->setBuddy(cmbFrameSize);
+    const QString frameSizeTip =
+        QStringLiteral("The size of the movie's frames. \"Same as the pictures\" keeps the size of the first "
+                       "picture; \"Fit within\" scales every frame down to fit in that box, keeping its "
+                       "proportions. Smaller pictures are never enlarged.");
+    lblFrameSize->setToolTip(frameSizeTip);
+    cmbFrameSize->setToolTip(frameSizeTip);
+    for (const FrameSizeChoice& size : FrameSizeChoices()) {
+        cmbFrameSize->addItem(size.text, static_cast<int>(size.fit));
+        cmbFrameSize->setItemData(cmbFrameSize->count() - 1, size.tip, Qt::ToolTipRole);
+    }
+    const int sizeIndex = cmbFrameSize->findData(static_cast<int>(choice.frameSize));
+    cmbFrameSize->setCurrentIndex(sizeIndex < 0 ? 0 : sizeIndex);
+
+    chkSmoothFlicker = new QCheckBox(QStringLiteral("&Smooth flicker"), this);
+    chkSmoothFlicker->setObjectName(QStringLiteral("chkSmoothFlicker"));
+    chkSmoothFlicker->setChecked(choice.smoothFlicker);
+    chkSmoothFlicker->setToolTip(QStringLiteral(
+        "Evens out the brightness from frame to frame: flicker from changing light or a stepping "
+        "exposure goes, slow changes such as a sunset stay. Each frame's brightness is moved toward "
+        "that of the frames around it."));
+
     chkKeyFrameEvery = new QCheckBox(QStringLiteral("Key Frame Every"), this);
     chkKeyFrameEvery->setObjectName(QStringLiteral("chkKeyFrameEvery"));
     chkKeyFrameEvery->setChecked(choice.useKeyFrameEvery);
@@ -73,19 +123,31 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
 
+    lblEvenSizeNote = PlainLabel(
+        QStringLiteral("This compressor rounds an odd frame width or height up to even, repeating the last "
+                       "column or row of the pictures."),
+        this);
+    lblEvenSizeNote->setObjectName(QStringLiteral("lblEvenSizeNote"));
+    lblEvenSizeNote->setWordWrap(true);
+
     auto* grid = new QGridLayout(this);
-    grid->addWidget(PlainLabel(QStringLiteral("Compressor:"), this), 0, 0);
-    grid->addWidget(cmbCompressor, 0, 1, 1, 2);
-    grid->addWidget(lblQuality, 1, 0);
-    grid->addWidget(sldQuality, 1, 1);
-    grid->addWidget(lblQualityValue, 1, 2);
-    grid->addWidget(chkKeyFrameEvery, 2, 0);
-    grid->addWidget(spnKeyFrameEvery, 2, 1);
-    grid->addWidget(lblFrames, 2, 2);
-    grid->addWidget(chkDataRate, 3, 0);
-    grid->addWidget(spnDataRate, 3, 1);
-    grid->addWidget(lblKilobytes, 3, 2);
-    grid->addWidget(buttons, 4, 0, 1, 3);
+    int row = 0;
+    grid->addWidget(PlainLabel(QStringLiteral("Compressor:"), this), row, 0);
+    grid->addWidget(cmbCompressor, row++, 1, 1, 2);
+    grid->addWidget(lblEvenSizeNote, row++, 1, 1, 2);
+    grid->addWidget(lblQuality, row, 0);
+    grid->addWidget(sldQuality, row, 1);
+    grid->addWidget(lblQualityValue, row++, 2);
+    grid->addWidget(lblFrameSize, row, 0);
+    grid->addWidget(cmbFrameSize, row++, 1, 1, 2);
+    grid->addWidget(chkSmoothFlicker, row++, 0, 1, 3);
+    grid->addWidget(chkKeyFrameEvery, row, 0);
+    grid->addWidget(spnKeyFrameEvery, row, 1);
+    grid->addWidget(lblFrames, row++, 2);
+    grid->addWidget(chkDataRate, row, 0);
+    grid->addWidget(spnDataRate, row, 1);
+    grid->addWidget(lblKilobytes, row++, 2);
+    grid->addWidget(buttons, row, 0, 1, 3);
 
     const bool keyFramesAsked = (dialogFlags & OfferKeyFrames) != 0;
     const bool dataRateAsked = (dialogFlags & OfferDataRate) != 0;
@@ -118,6 +180,7 @@ void QtCompressionDialog::ShowCompressorSettings() {
     const bool quality = offer != nullptr && offer->hasQuality;
     const bool keyFrames = offer != nullptr && offer->hasKeyFrames;
     const bool dataRate = offer != nullptr && offer->hasDataRate;
+    lblEvenSizeNote->setVisible(offer != nullptr && offer->roundsSizeUpToEven);
     lblQuality->setEnabled(quality);
     sldQuality->setEnabled(quality);
     lblQualityValue->setEnabled(quality);
@@ -136,6 +199,8 @@ CompressionChoice QtCompressionDialog::Choice() const {
     choice.keyFrameEvery = spnKeyFrameEvery->value();
     choice.useDataRate = chkDataRate->isChecked();
     choice.bytesPerSecond = spnDataRate->value() * BytesPerKilobyte;
+    choice.frameSize = static_cast<FrameSizeFit>(cmbFrameSize->currentData().toInt());
+    choice.smoothFlicker = chkSmoothFlicker->isChecked();
     return choice;
 }
 
