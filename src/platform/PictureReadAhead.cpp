@@ -4,7 +4,10 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cerrno>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 struct PictureReadAhead::Job {
     enum class Step { Queued, Reading, Decoding, Done, Failed };
@@ -166,6 +169,7 @@ void PictureReadAhead::Drop() {
     lastBytes_ = 0;
     runningSteps_ = 0;
     idleWorkers_ = 0;
+    startingWorkers_ = 0;
 }
 
 void PictureReadAhead::WaitUntilSettled() {
@@ -184,8 +188,17 @@ int PictureReadAhead::WorkerCount() const {
 }
 
 void PictureReadAhead::Work(std::stop_token stop) {
+    if (settings_.Niceness > 0) {
+        // Linux gives each thread a nice value of its own; raising it needs no privilege.
+        const id_t thread = static_cast<id_t>(gettid());
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, thread);
+        if (errno == 0) setpriority(PRIO_PROCESS, thread, nice + settings_.Niceness);
+    }
     JpegDecoder decoder;
     std::unique_lock lock(mutex_);
+    --startingWorkers_;
+    changed_.notify_all();
     while (!stop.stop_requested()) {
         if (const JobPtr job = NextQueuedLocked()) {
             --idleWorkers_;
@@ -328,13 +341,14 @@ void PictureReadAhead::StartWorkersLocked() {
     const size_t wanted = static_cast<size_t>(std::min<std::ptrdiff_t>(maxWorkers_, pending));
     while (workers_.size() < wanted) {
         ++idleWorkers_;
+        ++startingWorkers_;
         workers_.emplace_back([this](std::stop_token stop) { Work(stop); });
         pthread_setname_np(workers_.back().native_handle(), ThreadName);
     }
 }
 
 bool PictureReadAhead::SettledLocked() const {
-    if (runningSteps_ > 0 || (idleWorkers_ > 0 && NextQueuedLocked())) return false;
+    if (startingWorkers_ > 0 || runningSteps_ > 0 || (idleWorkers_ > 0 && NextQueuedLocked())) return false;
     // A worker that waits for the budget counts only while it has to.
     return std::none_of(order_.begin(), order_.end(), [&](const JobPtr& job) {
         return job->WantedBytes > 0 && MayReserveLocked(*job, job->WantedBytes);

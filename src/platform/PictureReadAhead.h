@@ -33,6 +33,9 @@ public:
         size_t BudgetBytes = size_t{320} << 20;
         // Worker threads at most; 0 means the machine's cores but one, and no more than 8.
         int Workers = 0;
+        // Added to the workers' nice value: above 0, work that may go unused yields the processor to
+        // the caller's thread (and everything else) on a busy machine.
+        int Niceness = 0;
         // Runs on the worker after a file was read and before its pixels are decoded (tests hold
         // a worker there).
         std::function<void(const QString& path)> BeforeDecode = {};
@@ -72,7 +75,8 @@ public:
     // Stops the workers, drops every picture and waits for the workers to end.
     void Drop();
 
-    // Waits until every expected picture is read, failed, or held back by the budget.
+    // Waits until every worker has started and every expected picture is read, failed, or held back
+    // by the budget.
     void WaitUntilSettled();
     // Bytes of the pictures held or being decoded, and of the spare buffers.
     size_t HeldBytes() const;
@@ -110,5 +114,6 @@ private:
     size_t spareBytes_ = 0;
     int runningSteps_ = 0; // workers reading or decoding
     int idleWorkers_ = 0;  // workers free to start a picture
+    int startingWorkers_ = 0;
     std::vector<std::jthread> workers_;
 };

@@ -17,7 +17,8 @@ class PreviewPictures {
 public:
     struct Settings {
         size_t CacheBytes = size_t{64} << 20;
-        PictureReadAhead::Settings ReadAhead{.BudgetBytes = size_t{64} << 20};
+        // The window's thread comes first: it shows pictures, the workers only guess at the next ones.
+        PictureReadAhead::Settings ReadAhead{.BudgetBytes = size_t{64} << 20, .Niceness = 5};
         // Neighbours read ahead in the direction of travel, and behind.
         int Ahead = 3;
         int Behind = 2;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,6 +233,20 @@ TEST_F(PictureReadAheadTest, APictureSwappedInLeavesTheCallersOldPixelsForTheNex
     EXPECT_TRUE(surface.Bits == expected.Bits);
     readAhead.Drop();
     EXPECT_EQ(readAhead.HeldBytes(), 0u);
+}
+
+TEST_F(PictureReadAheadTest, WorkersGiveWayAsMuchAsTheyAreTold) {
+    const std::vector<QString> paths = WritePictures(4);
+    const int callers = getpriority(PRIO_PROCESS, 0); // the calling thread's, on Linux
+    for (const int niceness : {0, 4}) {
+        PictureReadAhead readAhead({.Niceness = niceness});
+        readAhead.ExpectForView(paths, View);
+        readAhead.WaitUntilSettled();
+        const std::vector<int> workers = ThreadNiceValues(PictureReadAhead::ThreadName);
+        ASSERT_FALSE(workers.empty());
+        for (const int nice : workers)
+            EXPECT_EQ(nice, std::min(callers + niceness, 19)) << "niceness " << niceness;
+    }
 }
 
 TEST_F(PictureReadAheadTest, DroppingOrDestroyingDuringReadAheadLeavesNoThreadAndNoPicture) {

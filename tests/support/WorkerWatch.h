@@ -9,22 +9,40 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 // Seen from outside the read-ahead: its threads, the bytes a thread read, and a gate that holds
 // workers before their decodes.
 
-// Threads of this process now, or those of them with the given name.
-inline int ThreadCount(const char* named = nullptr) {
+// The nice values of this process's threads now, or of those with the given name.
+inline std::vector<int> ThreadNiceValues(const char* named = nullptr) {
     const QDir tasks(QStringLiteral("/proc/self/task"));
-    int count = 0;
+    std::vector<int> values;
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         std::ifstream comm(QFile::encodeName(tasks.filePath(task) + QStringLiteral("/comm")).toStdString());
         std::string name;
         std::getline(comm, name);
-        if (!named || name == named) ++count;
+        if (named && name != named) continue;
+        // The name in parentheses is field 2; nice is field 19.
+        std::ifstream statFile(QFile::encodeName(tasks.filePath(task) + QStringLiteral("/stat")).toStdString());
+        std::string stat;
+        std::getline(statFile, stat);
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i < 19 && fields >> field; ++i) {
+        }
+        int nice = 0;
+        fields >> nice;
+        values.push_back(nice);
     }
-    return count;
+    return values;
+}
+
+// Threads of this process now, or those of them with the given name.
+inline int ThreadCount(const char* named = nullptr) {
+    return static_cast<int>(ThreadNiceValues(named).size());
 }
 
 // Bytes the calling thread has read from files so far ("self" for the whole process).
