@@ -1,0 +1,93 @@
+#include "batch/BatchMovie.h"
+
+#include "batch/BatchExitStatus.h"
+#include "batch/BatchMarks.h"
+#include "batch/BatchPictureList.h"
+#include "batch/OutputPath.h"
+#include "batch/ProgressReport.h"
+#include "batch/StopSignals.h"
+#include "folder/ListCandidates.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+using Clock = ProgressReport::Clock;
+
+QString Quoted(const QString& text) {
+    return '\'' + text + '\'';
+}
+
+// Lists and checks the pictures; an exit status when there is no movie to make, else nothing.
+std::optional<int> ListPictures(const BatchChoices& choices, ProgressReport& report, BatchPictureList& list) {
+    report.Begin(choices.validate ? QStringLiteral("pictures checked") : QStringLiteral("pictures listed"), 0,
+                 Clock::now());
+    BatchListing how;
+    how.validate = choices.validate;
+    how.stopRequested = [] { return StopSignals::Received() != 0; };
+    how.candidateDone = [&report](int seen) { report.Update(seen, Clock::now()); };
+    list = ListBatchPictures(choices.folder, how);
+    report.End(static_cast<int>(list.pictures.size() + static_cast<size_t>(list.leftOutUndecodable)),
+               Clock::now());
+
+    if (list.stopped) {
+        report.Problem(QStringLiteral("stopped before the movie was begun; nothing was written"));
+        return BatchExit::StoppedBy(StopSignals::Received());
+    }
+    if (list.leftOutUndecodable > 0)
+        report.Notice(
+            QStringLiteral("%1 of the pictures do not decode and are left out").arg(list.leftOutUndecodable));
+    if (list.leftOutBeyondLimit)
+        report.Notice(
+            QStringLiteral("only the first %1 pictures of the folder are used").arg(MaxListPictures));
+    if (list.pictures.empty()) {
+        if (!list.listingProblem.isEmpty()) {
+            report.Problem(
+                QStringLiteral("%1 cannot be listed: %2").arg(Quoted(choices.folder), list.listingProblem));
+            return BatchExit::MovieNotWritten;
+        }
+        report.Problem(QStringLiteral("no pictures in %1").arg(Quoted(choices.folder)));
+        return BatchExit::NoPictures;
+    }
+    if (!list.listingProblem.isEmpty())
+        report.Notice(QStringLiteral("the listing of the folder stopped early: %1").arg(list.listingProblem));
+    return std::nullopt;
+}
+
+// The checks that need the list: the range lies in it, and the movie is none of its pictures.
+std::optional<int> CheckAgainstList(const BatchChoices& choices, const BatchPictureList& list,
+                                    ProgressReport& report) {
+    const int count = static_cast<int>(list.pictures.size());
+    if (choices.range && choices.range->last > count) {
+        report.Problem(
+            QStringLiteral("--range %1-%2: Argument 2 is greater then the number of pictures in the "
+                           "folder (%3)")
+                .arg(choices.range->first)
+                .arg(choices.range->last)
+                .arg(count));
+        return BatchExit::BadArguments;
+    }
+    if (const QString picture = PictureAtOutput(choices.outputPath, list.pictures); !picture.isEmpty()) {
+        report.Problem(QStringLiteral("%1 is the picture %2, which is never written over")
+                           .arg(Quoted(choices.outputPath), Quoted(QFileInfo(picture).fileName())));
+        return BatchExit::BadArguments;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+int MakeMovieWithoutWindow(const BatchChoices& choices, const QString& programName) {
+    StopSignals stopSignals;
+    ProgressReport report(ProgressStyleForStandardError(choices.quiet), programName + QStringLiteral(": "),
+                          WriteToStandardError, StandardErrorColumns());
+
+    BatchPictureList list;
+    if (const std::optional<int> status = ListPictures(choices, report, list)) return *status;
+    if (const std::optional<int> status = CheckAgainstList(choices, list, report)) return *status;
+    const std::vector<bool> marks =
+        BatchMarks(static_cast<int>(list.pictures.size()), choices.everyNth, choices.range);
+    (void)marks;
+
+    report.Problem(QStringLiteral("this build cannot write the movie yet"));
+    return BatchExit::MovieNotWritten;
+}
