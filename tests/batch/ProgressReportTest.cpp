@@ -114,8 +114,8 @@ TEST_F(ProgressReportTest, ForALogAPlainLineEveryFiveSecondsAndASummary) {
         report.Update(done, t0 + milliseconds(12 * done)); // 12 seconds in all
     report.End(1000, t0 + milliseconds(12000));
     EXPECT_EQ(written.toStdString(), "flickbrook: frames: 417 of 1000 (41%), 83.3 per second, 0:07 left\n"
-                       "flickbrook: frames: 834 of 1000 (83%), 83.3 per second, 0:02 left\n"
-                       "flickbrook: frames: 1000 of 1000 in 0:12, 83.3 per second\n");
+                                     "flickbrook: frames: 834 of 1000 (83%), 83.3 per second, 0:02 left\n"
+                                     "flickbrook: frames: 1000 of 1000 in 0:12, 83.3 per second\n");
     EXPECT_FALSE(written.contains('\r'));
 }
 
