@@ -1,364 +1,336 @@
-// Create Movie against the ffmpeg command-line tool: frames per second and peak memory for each
-// compressor, on one folder of generated camera-like JPEGs, both in the same run.
+// Create Movie against the ffmpeg command line at equal settings: frames per second, peak memory
+// and bytes per frame for each compressor, on one folder of camera-like JPEGs, both in the same
+// run, each run in a process of its own, the median of three.
 //
 //   flickbrook_bench movie.1080p      300 pictures at 1920x1080
 //   flickbrook_bench movie.24mp       60 pictures at 6000x4000
+//   flickbrook_bench movie.small      50 pictures at 640x480 (a quick check of the benchmark)
 //   FB_BENCH_CODECS=DIB,MJPG          only these compressors
-//   FB_BENCH_DIR=/some/folder         where pictures and movies go (default: the temporary folder)
+//   FB_BENCH_RUNS=1                   runs of each side (default 3; the median counts)
+//   FB_BENCH_DIR=/some/folder         the cache for pictures and movies (default ~/.cache/flickbrook-bench)
 #include "Bench.h"
+#include "ChildProcess.h"
+#include "MovieCommandRun.h"
+#include "MovieFrames.h"
+#include "MoviePeers.h"
+#include "MovieStats.h"
 
-#include "platform/FileDialogService.h"
-#include "platform/Services.h"
-#include "platform/TjHandle.h"
-#include "platform/Volumes.h"
-#include "platform/vfw/CompressionDialog.h"
+#include "platform/vfw/AviRecords.h"
 #include "platform/vfw/Compressors.h"
-#include "window/CheckList.h"
-#include "window/FolderList.h"
-#include "window/fMain.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QLabel>
-#include <QProcess>
-#include <QStandardPaths>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <spawn.h>
+#include <fcntl.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-// ---- the window's services, answered without anyone at the screen ----
-
-class SilentMessageBox : public IMessageBox {
-public:
-    QStringList shown;
-    MsgAnswer Show(const QString& text, MsgButtons, MsgIcon, const QString&) override {
-        shown << text;
-        return MsgAnswer::Ok;
-    }
+struct MovieSize {
+    const char* label;
+    int width;
+    int height;
+    int count;
 };
 
-class NoInputBox : public IInputBox {
-public:
-    QString Ask(const QString&, const QString&, const QString&) override { return {}; }
-};
-
-class SaveAs : public IFileDialogs {
-public:
-    QString path;
-    bool Run(const FileDialogRequest&, FileDialogAnswer& answer) override {
-        answer.path = path;
-        return true;
-    }
-};
-
-class ChooseCompressor : public ICompressionDialog {
-public:
-    uint32_t handler = 0;
-    bool Choose(const std::vector<CompressorOffer>&, uint32_t, CompressionChoice& choice) override {
-        choice = CompressionChoice{};
-        choice.fccHandler = handler;
-        return true;
-    }
-};
-
-class NoShell : public IShell {
-public:
-    void OpenDocument(const QString&) override {}
-};
-
-class KeepRunning : public IProgramEnd {
-public:
-    void EndNow() override { std::fprintf(stderr, "the program asked to end\n"); }
-};
-
-class RootVolume : public IVolumes {
-public:
-    QStringList MountPaths() override { return {QStringLiteral("/")}; }
-};
-
-// ---- pictures ----
-
-// A camera-like picture: smooth light with fine-grained texture, so that it compresses and
-// decodes like a photograph rather than like a flat test card.
-std::vector<uint8_t> CameraLikePixels(int width, int height, int seed) {
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    const double cx = width * (0.2 + 0.6 * (seed % 17) / 16.0);
-    const double cy = height * (0.3 + 0.4 * (seed % 11) / 10.0);
-    const double r2 = (height / 5.0) * (height / 5.0);
-    uint32_t state = 2166136261u ^ static_cast<uint32_t>(seed);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = rgb.data() + static_cast<size_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x) {
-            state = state * 1664525u + 1013904223u;
-            const int grain = static_cast<int>((state >> 24) % 29) - 14;
-            const double dx = x - cx, dy = y - cy;
-            const bool sun = dx * dx + dy * dy < r2;
-            const int base[3] = {sun ? 250 : 40 + 150 * x / width, sun ? 220 : 70 + 120 * y / height,
-                                 sun ? 120 : 160 - 60 * y / height};
-            for (int c = 0; c < 3; ++c)
-                row[3 * x + c] = static_cast<uint8_t>(std::clamp(base[c] + grain, 0, 255));
-        }
-    }
-    return rgb;
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
-bool WriteJpeg(const QString& path, int width, int height, int seed) {
-    const std::vector<uint8_t> rgb = CameraLikePixels(width, height, seed);
-    TjHandleUPtr handle(tjInitCompress());
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    if (!handle || tjCompress2(handle.get(), rgb.data(), width, width * 3, height, TJPF_RGB, &jpeg, &size,
-                               TJSAMP_420, 92, 0) != 0)
-        return false;
-    TjBufferUPtr owned(jpeg);
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(reinterpret_cast<const char*>(owned.get()), static_cast<qint64>(size)) ==
-               static_cast<qint64>(size);
-}
-
-QString BenchRoot() {
-    const QString chosen = qEnvironmentVariable("FB_BENCH_DIR");
-    return chosen.isEmpty() ? QDir::tempPath() + QStringLiteral("/flickbrook-bench") : chosen;
-}
-
-// What one run of the program writes (settings, temporary bitmap, movies), apart from other runs
-// that share the pictures.
-QString RunFolder() {
-    return BenchRoot() + QStringLiteral("/run-%1").arg(QCoreApplication::applicationPid());
-}
-
-// The folder of `count` pictures IMG_0001.jpg..., made once and reused by later runs.
-QStringList PictureFolder(int width, int height, int count, QString& folder) {
-    folder = BenchRoot() + QStringLiteral("/pictures-%1x%2-%3").arg(width).arg(height).arg(count);
-    QDir().mkpath(folder);
-    QStringList pictures;
-    for (int i = 1; i <= count; ++i)
-        pictures << folder + QStringLiteral("/IMG_%1.jpg").arg(i, 4, 10, QChar('0'));
-    const QString done = folder + QStringLiteral("/complete");
-    if (QFile::exists(done)) return pictures;
-    std::printf("  generating %d pictures of %dx%d in %s\n", count, width, height, qPrintable(folder));
-    std::fflush(stdout);
-    const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> threads;
+// One side of a comparison: every run's figures, and what its first movie held.
+struct Side {
+    std::vector<double> fps;
+    std::vector<double> peak;
+    MovieStats stats;
     bool failed = false;
-    for (unsigned t = 0; t < workers; ++t)
-        threads.emplace_back([&, t] {
-            for (int i = static_cast<int>(t); i < count; i += static_cast<int>(workers))
-                if (!WriteJpeg(pictures[i], width, height, i + 1)) failed = true;
-        });
-    for (auto& thread : threads)
-        thread.join();
-    if (failed) return {};
-    QFile marker(done);
-    marker.open(QIODevice::WriteOnly);
-    return pictures;
+
+    double Fps() const { return Median(fps); }
+    double Peak() const { return Median(peak); }
+};
+
+struct Comparison {
+    const MoviePeer* peer = nullptr;
+    QStringList ffmpegCodec; // as run, the matched quantiser included
+    int matchedQuantiser = 0;
+    double oursFileBytes = 0; // of our first movie
+    Side ours;
+    Side theirs;
+};
+
+// A plain sequential write of as many bytes as the Full Frames movie: the ceiling for it.
+struct DiskSpeed {
+    double bytes = 0;
+    int frames = 0;
+    double frameBytes = 0;             // written a frame at a time
+    std::vector<double> seconds;       // the writes alone, as a movie meets the page cache
+    std::vector<double> syncedSeconds; // until the bytes are on the disk
+};
+
+struct SizeResult {
+    MovieSize size;
+    std::vector<Comparison> comparisons;
+    DiskSpeed disk;
+};
+
+// Everything measured in this process: each size prints the table of all sizes so far.
+std::vector<SizeResult>& Results() {
+    static std::vector<SizeResult> results;
+    return results;
 }
 
-// ---- measuring ----
-
-// Peak resident memory since the last reset, in megabytes (VmHWM).
-double PeakSinceReset() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return BenchPeakMegabytes();
-}
-
-double ResidentNow() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
-void ResetPeak() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
-struct Measured {
-    double seconds = 0;
-    double peakMegabytes = 0;
+int Runs() {
     bool ok = false;
-};
-
-double PeakOf(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
+    const int runs = qEnvironmentVariableIntValue("FB_BENCH_RUNS", &ok);
+    return ok && runs > 0 ? runs : 3;
 }
 
-// Runs a program directly (no shell) and measures its wall time and peak memory. The peak is read
-// from the running process: the accounting wait4 returns starts from the spawning process's own.
-Measured RunProgram(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    Measured m;
-    const double start = BenchNow();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return m;
-    int status = 0;
-    for (;;) {
-        m.peakMegabytes = std::max(m.peakMegabytes, PeakOf(pid));
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (done < 0) return m;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    m.seconds = BenchNow() - start;
-    m.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return m;
+QString Trimmed(const char* handler) {
+    return QString::fromLatin1(handler).trimmed();
 }
 
-int FramesIn(const QString& movie) {
-    QProcess probe;
-    probe.start(QStringLiteral("ffprobe"),
-                {"-v", "error", "-select_streams", "v", "-count_packets", "-show_entries",
-                 "stream=nb_read_packets", "-of", "csv=p=0", movie});
-    probe.waitForFinished(-1);
-    return probe.readAllStandardOutput().trimmed().toInt();
-}
-
-struct Codec {
-    const char* handler; // our compressor
-    const char* ffmpeg;  // the same codec for the command-line tool
-};
-
-const Codec codecs[] = {{"DIB ", "rawvideo"}, {"MJPG", "mjpeg"}, {"XVID", "mpeg4"},
-                        {"H264", "libx264"},  {"FFV1", "ffv1"},  {"HFYU", "huffyuv"}};
-
-bool Wanted(const Codec& codec) {
+bool Wanted(const MoviePeer& peer) {
     const QString only = qEnvironmentVariable("FB_BENCH_CODECS");
-    if (only.isEmpty()) return true;
-    return only.split(',').contains(QString::fromLatin1(codec.handler).trimmed());
+    return only.isEmpty() || only.split(',').contains(Trimmed(peer.handler));
 }
 
-// One movie through the real command, on a window of its own.
-Measured RunCommand(const QString& folder, const QStringList& pictures, const QString& movie,
-                    uint32_t handler) {
-    const QString root = RunFolder() + QStringLiteral("/window");
-    QDir().mkpath(root + QStringLiteral("/program"));
-    QDir().mkpath(root + QStringLiteral("/temp"));
-    ProgramEnvironment environment;
-    environment.programFolder = root + QStringLiteral("/program");
-    environment.temp = root + QStringLiteral("/temp");
-    environment.systemTemp = environment.temp.value();
-    environment.userConfigFolder = root + QStringLiteral("/config");
-    environment.workingDirectory = folder;
+// Each run starts with the disk done writing what the run before it wrote.
+void Settle() {
+    ::sync();
+}
 
-    SilentMessageBox messages;
-    NoInputBox inputs;
-    SaveAs dialogs;
-    dialogs.path = movie;
-    ChooseCompressor compression;
-    compression.handler = handler;
-    NoShell shell;
-    KeepRunning programEnd;
-    RootVolume volumes;
-    Measured m;
-    {
-        fMain w({messages, inputs, dialogs, compression, shell, programEnd, volumes}, environment);
-        w.Load();
-        w.Dirlist->SetPath(folder);
-        // Loading without checking each picture: the pictures are known to be good.
-        w.chkErrorChecking->setChecked(false);
-        w.cmdFileOpen_Click();
-        if (w.lstDIBList->ListCount() != pictures.size()) {
-            std::printf("  the list holds %d pictures, not %d\n", w.lstDIBList->ListCount(),
-                        static_cast<int>(pictures.size()));
-            return m;
-        }
-
-        ResetPeak();
-        const double start = BenchNow();
-        w.cmdWriteAVI_Click();
-        m.seconds = BenchNow() - start;
-        m.peakMegabytes = PeakSinceReset();
-        m.ok = messages.shown.isEmpty() && w.lblPreview->text() == QStringLiteral("AVI is ready");
-        for (const QString& text : messages.shown)
-            std::printf("  message: %s\n", qPrintable(text));
-        w.hide();
+double TimedWrite(const QString& path, double bytes, size_t chunk, double& syncedSeconds) {
+    const std::vector<char> block(chunk, 'f');
+    Settle();
+    const double start = BenchNow();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return 0;
+    double written = 0;
+    while (written < bytes) {
+        const size_t n = std::min(chunk, static_cast<size_t>(bytes - written));
+        const ssize_t done = ::write(fd, block.data(), n);
+        if (done <= 0) break;
+        written += static_cast<double>(done);
     }
-    return m;
+    const double seconds = BenchNow() - start;
+    ::fdatasync(fd);
+    syncedSeconds = BenchNow() - start;
+    ::close(fd);
+    QFile::remove(path);
+    return written >= bytes ? seconds : 0;
 }
 
-void CompareWithFfmpeg(int width, int height, int count) {
-    QString folder;
-    const QStringList pictures = PictureFolder(width, height, count, folder);
-    if (pictures.isEmpty()) {
-        std::printf("  could not write the pictures\n");
+void MeasureDisk(DiskSpeed& disk, const QString& folder) {
+    const size_t chunk = static_cast<size_t>(std::max(4096.0, disk.frameBytes));
+    for (int run = 0; run < Runs(); ++run) {
+        double synced = 0;
+        disk.seconds.push_back(TimedWrite(folder + QStringLiteral("/disk.raw"), disk.bytes, chunk, synced));
+        disk.syncedSeconds.push_back(synced);
+    }
+    const double seconds = Median(disk.seconds), synced = Median(disk.syncedSeconds);
+    if (seconds <= 0 || synced <= 0) {
+        std::printf("    disk: the write failed\n");
         return;
     }
-    std::printf("  %d pictures of %dx%d, %.1f MB of JPEG each; window at rest %.0f MB\n", count, width,
-                height, static_cast<double>(QFileInfo(pictures[0]).size()) / 1e6, ResidentNow());
-    std::printf("  %-6s %10s %10s %12s %10s %12s %10s\n", "codec", "ours f/s", "ours MB", "ffmpeg f/s",
-                "ffmpeg MB", "ratio f/s", "frames");
-    const QString out = RunFolder() + QStringLiteral("/movies");
-    QDir().mkpath(out);
-    for (const Codec& codec : codecs) {
-        if (!Wanted(codec)) continue;
-        const uint32_t handler = vfw::MakeFourCC(codec.handler);
-        if (vfw::FindCompressor(handler) == nullptr) continue;
-        const QString ours = out + QStringLiteral("/ours.avi");
-        // Each run starts with the disk done writing what the run before it wrote.
-        ::sync();
-        const Measured command = RunCommand(folder, pictures, ours, handler);
-        const int oursFrames = FramesIn(ours);
+    std::printf("    disk: %.2f GB written in %.2f s = %.0f MB/s = %.1f frames/s; on the disk after %.2f s "
+                "= %.0f MB/s = %.1f frames/s\n",
+                disk.bytes / 1e9, seconds, disk.bytes / seconds / 1e6, disk.frames / seconds, synced,
+                disk.bytes / synced / 1e6, disk.frames / synced);
+}
+
+void PrintSide(const char* who, const Side& side) {
+    std::printf("    %-7s %7.2f f/s (", who, side.Fps());
+    for (size_t i = 0; i < side.fps.size(); ++i)
+        std::printf("%s%.2f", i == 0 ? "" : " ", side.fps[i]);
+    std::printf(")  peak %5.0f MB  %8.1f KB/frame  %d frames, %d key%s\n", side.Peak(),
+                side.stats.MeanBytes() / 1024, side.stats.Frames(), side.stats.keyFrames,
+                side.failed ? "  FAILED" : "");
+}
+
+// Both sides, turn about, so that both meet the same load on a shared machine.
+Comparison Compare(const MoviePeer& peer, const MovieSize& size, const QString& folder, const QString& work) {
+    static int mjpegQuantiser = 5; // where the last size's search ended: the next one starts there
+    Comparison c;
+    c.peer = &peer;
+    c.ffmpegCodec = peer.codec;
+    const QString ours = work + QStringLiteral("/ours.avi");
+    const QString theirs = work + QStringLiteral("/ffmpeg.avi");
+    for (int run = 0; run < Runs(); ++run) {
+        Settle();
+        const MovieCommandChild command = RunMovieCommandInChild(
+            folder, ours, QString::fromLatin1(peer.handler), work + QStringLiteral("/window"));
+        for (const QString& problem : command.result.problems)
+            std::printf("    ours: %s\n", qPrintable(problem));
+        c.ours.failed = c.ours.failed || !command.result.ok;
+        c.ours.fps.push_back(command.result.seconds > 0 ? size.count / command.result.seconds : 0);
+        c.ours.peak.push_back(command.peakMegabytes);
+        if (run == 0) {
+            c.ours.stats = ReadMovieStats(ours);
+            c.oursFileBytes = static_cast<double>(QFile(ours).size());
+        }
         QFile::remove(ours);
 
-        const QString theirs = out + QStringLiteral("/ffmpeg.avi");
-        ::sync();
-        const Measured tool =
-            RunProgram({"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error", "-y", "-framerate", "15",
-                        "-i", (folder + QStringLiteral("/IMG_%04d.jpg")).toStdString(), "-c:v", codec.ffmpeg,
-                        theirs.toStdString()});
-        const int toolFrames = FramesIn(theirs);
-        QFile::remove(theirs);
+        if (run == 0 && peer.quantiserByBytes) {
+            const int sample = std::min(size.count, 30);
+            c.matchedQuantiser = MatchQuantiserByBytes(peer, folder, c.ours.stats.MeanBytes(sample), sample,
+                                                       work + QStringLiteral("/match.avi"), mjpegQuantiser);
+            mjpegQuantiser = c.matchedQuantiser;
+            c.ffmpegCodec << QStringLiteral("-q:v") << QString::number(c.matchedQuantiser);
+        }
 
-        const double oursFps = command.seconds > 0 ? count / command.seconds : 0;
-        const double toolFps = tool.seconds > 0 ? count / tool.seconds : 0;
-        std::printf("  %-6s %10.2f %10.0f %12.2f %10.0f %12.2f %5d/%-5d%s\n", codec.handler, oursFps,
-                    command.peakMegabytes, toolFps, tool.peakMegabytes, toolFps > 0 ? oursFps / toolFps : 0,
-                    oursFrames, toolFrames, command.ok && tool.ok ? "" : "  (failed)");
-        std::fflush(stdout);
+        Settle();
+        const ChildRun tool = RunChild(FfmpegCommand(folder, c.ffmpegCodec, theirs));
+        c.theirs.failed = c.theirs.failed || !tool.ok;
+        c.theirs.fps.push_back(tool.ok && tool.seconds > 0 ? size.count / tool.seconds : 0);
+        c.theirs.peak.push_back(tool.peakMegabytes);
+        if (run == 0) c.theirs.stats = ReadMovieStats(theirs);
+        QFile::remove(theirs);
     }
-    QDir(RunFolder()).removeRecursively();
+    std::printf("  %s: ffmpeg %s\n", peer.name, qPrintable(c.ffmpegCodec.join(' ')));
+    PrintSide("ours", c.ours);
+    PrintSide("ffmpeg", c.theirs);
+    std::printf("    ours / ffmpeg's frames per second: %.2f\n",
+                c.theirs.Fps() > 0 ? c.ours.Fps() / c.theirs.Fps() : 0.0);
+    std::fflush(stdout);
+    return c;
+}
+
+QString Rate(double fps) {
+    return QString::number(fps, 'f', fps < 10 ? 1 : 0);
+}
+
+const Comparison* Find(const SizeResult& result, const MoviePeer& peer) {
+    for (const Comparison& c : result.comparisons)
+        if (c.peer == &peer) return &c;
+    return nullptr;
+}
+
+// The tables of every size measured so far in this process, ready to paste into an issue.
+void PrintTables() {
+    const std::vector<SizeResult>& results = Results();
+    if (results.empty()) return;
+    const SizeResult& largest =
+        *std::max_element(results.begin(), results.end(), [](const auto& a, const auto& b) {
+            return int64_t{a.size.width} * a.size.height < int64_t{b.size.width} * b.size.height;
+        });
+
+    std::printf("\nFrames per second, ours / ffmpeg's (median of %d), and peak resident memory:\n\n| movie |",
+                Runs());
+    for (const SizeResult& r : results)
+        std::printf(" %s |", r.size.label);
+    std::printf(" peak at %s, ours / ffmpeg's |\n|---|", largest.size.label);
+    for (size_t i = 0; i <= results.size(); ++i)
+        std::printf("---|");
+    std::printf("\n");
+    for (const MoviePeer& peer : MoviePeers()) {
+        if (!Wanted(peer)) continue;
+        std::printf("| %s |", peer.name);
+        for (const SizeResult& r : results) {
+            const Comparison* c = Find(r, peer);
+            if (c == nullptr || c->theirs.Fps() <= 0) {
+                std::printf(" - |");
+                continue;
+            }
+            std::printf(" %s / %s = %.2f%s |", qPrintable(Rate(c->ours.Fps())),
+                        qPrintable(Rate(c->theirs.Fps())), c->ours.Fps() / c->theirs.Fps(),
+                        c->ours.failed || c->theirs.failed ? " (failed)" : "");
+        }
+        if (const Comparison* c = Find(largest, peer))
+            std::printf(" %.0f / %.0f MB |\n", c->ours.Peak(), c->theirs.Peak());
+        else
+            std::printf(" - |\n");
+    }
+
+    std::printf("\nBytes per frame, ours / ffmpeg's (KB), at these ffmpeg settings after "
+                "`ffmpeg -framerate 15 -i IMG_%%04d.jpg`:\n\n| movie | ffmpeg |");
+    for (const SizeResult& r : results)
+        std::printf(" %s |", r.size.label);
+    std::printf("\n|---|---|");
+    for (size_t i = 0; i < results.size(); ++i)
+        std::printf("---|");
+    std::printf("\n");
+    for (const MoviePeer& peer : MoviePeers()) {
+        if (!Wanted(peer)) continue;
+        std::printf("| %s | `%s%s` |", peer.name, qPrintable(peer.codec.join(' ')),
+                    peer.quantiserByBytes ? " -q:v (matched)" : "");
+        for (const SizeResult& r : results) {
+            const Comparison* c = Find(r, peer);
+            if (c == nullptr) {
+                std::printf(" - |");
+                continue;
+            }
+            std::printf(" %.0f / %.0f", c->ours.stats.MeanBytes() / 1024, c->theirs.stats.MeanBytes() / 1024);
+            if (peer.quantiserByBytes) std::printf(" at -q:v %d", c->matchedQuantiser);
+            std::printf(" |");
+        }
+        std::printf("\n");
+    }
+
+    std::printf("\nThe disk's write speed, the ceiling for Full Frames (a plain sequential write of as many "
+                "bytes as its movie, in the movies' folder):\n");
+    for (const SizeResult& r : results) {
+        const double seconds = Median(r.disk.seconds), synced = Median(r.disk.syncedSeconds);
+        if (seconds <= 0 || synced <= 0) continue;
+        const double frames = r.disk.frames;
+        std::printf("  %s: %.0f MB/s = %s frames/s as written; %.0f MB/s = %s frames/s until on the disk\n",
+                    r.size.label, r.disk.bytes / seconds / 1e6, qPrintable(Rate(frames / seconds)),
+                    r.disk.bytes / synced / 1e6, qPrintable(Rate(frames / synced)));
+    }
+    std::fflush(stdout);
+}
+
+void CompareWithFfmpeg(const MovieSize& size) {
+    const QString folder = CameraLikeFrames(size.width, size.height, size.count);
+    if (folder.isEmpty()) return;
+    const double pictureBytes = static_cast<double>(WarmUp(folder));
+    const QString work =
+        MovieBenchCache() + QStringLiteral("/run-%1").arg(QCoreApplication::applicationPid());
+    QDir().mkpath(work);
+    // Each window in a child would otherwise complain on the terminal that it has none.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString runtime = MovieBenchCache() + QStringLiteral("/runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
+    std::printf("  %d pictures of %dx%d in %s, %.0f KB each, %.2f bits a pixel; movies in %s\n", size.count,
+                size.width, size.height, qPrintable(folder), pictureBytes / size.count / 1024,
+                pictureBytes * 8 / size.count / (static_cast<double>(size.width) * size.height),
+                qPrintable(work));
+    std::fflush(stdout);
+
+    SizeResult result{size, {}, {}};
+    for (const MoviePeer& peer : MoviePeers()) {
+        if (!Wanted(peer) || vfw::FindCompressor(vfw::MakeFourCC(peer.handler)) == nullptr) continue;
+        const Comparison& c = result.comparisons.emplace_back(Compare(peer, size, folder, work));
+        if (Trimmed(peer.handler) == QStringLiteral("DIB") && c.oursFileBytes > 0 &&
+            c.ours.stats.Frames() > 0) {
+            result.disk.bytes = c.oursFileBytes;
+            result.disk.frames = c.ours.stats.Frames();
+            result.disk.frameBytes = c.ours.stats.packetBytes.front();
+            MeasureDisk(result.disk, work);
+        }
+    }
+    QDir(work).removeRecursively();
+    Results().push_back(std::move(result));
+    PrintTables();
 }
 
 } // namespace
 
-FB_BENCH("movie.1080p",
-         "Create Movie vs ffmpeg, 300 pictures of 1920x1080: frames/s and peak MB per compressor") {
-    CompareWithFfmpeg(1920, 1080, 300);
+FB_BENCH("movie.small", "Create Movie vs ffmpeg at equal settings, 50 pictures of 640x480 (a quick check)") {
+    CompareWithFfmpeg({"640x480", 640, 480, 50});
 }
 
-FB_BENCH("movie.24mp",
-         "Create Movie vs ffmpeg, 60 pictures of 6000x4000: frames/s and peak MB per compressor") {
-    CompareWithFfmpeg(6000, 4000, 60);
+FB_BENCH("movie.1080p", "Create Movie vs ffmpeg at equal settings, 300 camera-like pictures of 1920x1080") {
+    CompareWithFfmpeg({"1080p", 1920, 1080, 300});
 }
 
-FB_BENCH("movie.small", "Create Movie vs ffmpeg, 50 pictures of 640x480 (a quick check)") {
-    CompareWithFfmpeg(640, 480, 50);
+FB_BENCH("movie.24mp", "Create Movie vs ffmpeg at equal settings, 60 camera-like pictures of 6000x4000") {
+    CompareWithFfmpeg({"24 MP", 6000, 4000, 60});
 }

@@ -13,9 +13,14 @@ packages=(
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
   dpkg-dev file desktop-file-utils appstream
 )
-if [ "${1:-}" = "--desktop" ]; then
-  packages+=(xdotool imagemagick at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-daemon dbus-bin)
-fi
+for flag in "$@"; do
+  case "$flag" in
+    --desktop) packages+=(xdotool imagemagick at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-daemon dbus-bin) ;;
+    # The movie benchmark's camera-like pictures are drawn with ImageMagick and written by cjpeg.
+    --bench) packages+=(imagemagick libjpeg-turbo-progs) ;;
+    *) echo "usage: $0 [--desktop] [--bench]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// One Create Movie through the real window, as the user gets it: the picture list loaded from
+// `folder` (checking off: the pictures are known good), then the command with the file dialog
+// answering `movie` and the compression dialog `handler` at the quality it starts with.
+struct MovieCommandResult {
+    double seconds = 0;          // from the click to the command's end
+    double restingMegabytes = 0; // the window's resident memory just before the click
+    bool ok = false;             // "AVI is ready", no message box, every scripted dialog used
+    QStringList problems;
+};
+
+// `settingsRoot` receives the window's own folders (program, temporary bitmap, configuration).
+MovieCommandResult RunMovieCommand(const QString& folder, const QString& movie, uint32_t handler,
+                                   const QString& settingsRoot);
+
+// The same in a child process of this program, so that its peak memory is measured on its own.
+struct MovieCommandChild {
+    MovieCommandResult result;
+    double peakMegabytes = 0;
+};
+MovieCommandChild RunMovieCommandInChild(const QString& folder, const QString& movie, const QString& handler,
+                                         const QString& settingsRoot);
