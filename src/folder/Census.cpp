@@ -3,7 +3,6 @@
 #include "folder/PictureNames.h"
 #include "platform/DirListing.h"
 #include "window/CheckList.h"
-#include "window/DriveList.h"
 #include "window/FolderList.h"
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
@@ -20,18 +19,10 @@ QString CountText(int32_t count) {
 }
 } // namespace
 
-void fMain::Drvlist_Change() {
-    // A drive that cannot be read keeps the folder shown before, and says why.
-    const QString drive = Drvlist->Drive();
-    try {
-        Dirlist->SetDrive(drive);
-    } catch (const RuntimeError& e) {
-        Drvlist->ShowDriveQuietly(Dirlist->VolumeOfPath(Dirlist->Path()));
-        lblStatus->setText(QStringLiteral("The drive %1 cannot be read: %2").arg(drive, e.Description()));
-    }
+void fMain::Dirlist_Change() {
+    ShowDriveOfFolder();
+    TakeCensus(false);
 }
-
-void fMain::Dirlist_Change() { TakeCensus(false); }
 
 // The census of the folder Dirlist shows: counts its pictures, records their paths, previews the
 // first one that decodes. The start-up variant leaves out what only a folder change needs.
@@ -95,9 +86,12 @@ void fMain::TakeCensus(bool startUp) {
         // The scroller's range is 16-bit: a bigger folder browses its first 32,767 pictures.
         if (PictureCount > 0)
             Guard(rule, [this] { HScroll1->SetMax(std::min(PictureCount, int32_t{CheckList::MaxEntries}) - 1); });
+        const QString limitText = QStringLiteral("Only the first %1 pictures of this folder can be loaded")
+                                      .arg(CheckList::MaxEntries);
         if (change && PictureCount > CheckList::MaxEntries)
-            lblStatus->setText(QStringLiteral("Only the first %1 pictures of this folder can be loaded")
-                                   .arg(CheckList::MaxEntries));
+            lblStatus->setText(limitText);
+        else if (lblStatus->text() == limitText)
+            lblStatus->clear();
     }
 
     if (!FoundPicture) {

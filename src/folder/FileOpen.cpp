@@ -48,6 +48,7 @@ void fMain::cmdFileOpen_Click() {
     const uint32_t generation = ++ListGeneration;
     RunningLoad running(LoadingGeneration, generation);
     auto superseded = [&] { return ListGeneration != generation; };
+    LoadStopRequested = false;
 
     LoadFolder = Dirlist->Path();
     lstDIBList->Clear();
@@ -89,6 +90,8 @@ void fMain::cmdFileOpen_Click() {
                 if (superseded()) return;
             }
             ErrorFlag = false;
+            // Esc: the folder ends here, with the picture in hand.
+            if (LoadStopRequested) break;
         }
     }
 
@@ -112,4 +115,9 @@ void fMain::cmdFileOpen_Click() {
         HScroll1->show();
     }
     HScroll1->setFocus();
+}
+
+// Esc during a load: it stops after the picture in hand and ends as for a folder without more.
+void fMain::StopListLoad() {
+    if (LoadingGeneration != 0) LoadStopRequested = true;
 }

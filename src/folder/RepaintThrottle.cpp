@@ -1,5 +1,7 @@
 #include "folder/RepaintThrottle.h"
 
+#include <QEvent>
+
 RepaintThrottle* RepaintThrottle::innermost_ = nullptr;
 
 RepaintThrottle::RepaintThrottle(std::initializer_list<QWidget*> widgets) : outer_(innermost_) {
@@ -7,14 +9,23 @@ RepaintThrottle::RepaintThrottle(std::initializer_list<QWidget*> widgets) : oute
     // go first, so this one starts from the widgets' own state.
     if (outer_) outer_->SetPainting(true);
     innermost_ = this;
-    for (QWidget* w : widgets)
+    for (QWidget* w : widgets) {
         widgets_.push_back({w, w->updatesEnabled()});
+        w->installEventFilter(&modalWatch_);
+    }
     sincePaint_.start();
 }
 
 RepaintThrottle::~RepaintThrottle() {
+    for (const Held& h : widgets_)
+        if (h.widget) h.widget->removeEventFilter(&modalWatch_);
     SetPainting(true);
     innermost_ = outer_;
+}
+
+bool RepaintThrottle::ModalWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowBlocked) throttle_.SetPainting(true);
+    return QObject::eventFilter(watched, event);
 }
 
 void RepaintThrottle::BeforeYield() {

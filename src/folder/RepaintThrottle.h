@@ -10,7 +10,8 @@
 // thousands of names far more than listing them. While a throttle lives, its widgets paint at
 // most once per interval: BeforeYield lets them paint when the interval has passed and holds
 // their paints back otherwise; the end of the throttle paints them once more, with what they
-// then show. Input is never held back, only painting.
+// then show. Input is never held back, only painting. A modal dialog that opens while paints are
+// held (a message box inside a yield) lets them paint again, for as long as it may stay open.
 class RepaintThrottle {
 public:
     static constexpr int IntervalMs = 40;
@@ -23,6 +24,16 @@ public:
     void BeforeYield();
 
 private:
+    // Qt tells every widget of a window that a modal dialog blocks it.
+    class ModalWatch : public QObject {
+    public:
+        explicit ModalWatch(RepaintThrottle& throttle) : throttle_(throttle) {}
+        bool eventFilter(QObject* watched, QEvent* event) override;
+
+    private:
+        RepaintThrottle& throttle_;
+    };
+
     void SetPainting(bool on);
 
     struct Held {
@@ -34,4 +45,5 @@ private:
     std::vector<Held> widgets_;
     QElapsedTimer sincePaint_;
     bool painting_ = true;
+    ModalWatch modalWatch_{*this};
 };

@@ -8,9 +8,40 @@
 
 #include <QLabel>
 
+namespace {
+// Deeper nesting shows nothing a user could see: the pictures in between are passed at once.
+constexpr int MaxScrollNesting = 32;
+
+class NestedChange {
+public:
+    explicit NestedChange(int& depth) : depth_(depth) { ++depth_; }
+    ~NestedChange() { --depth_; }
+    NestedChange(const NestedChange&) = delete;
+    NestedChange& operator=(const NestedChange&) = delete;
+
+private:
+    int& depth_;
+};
+} // namespace
+
+// Each change yields, and a held arrow key or a long drag over big pictures nests a change in
+// every yield. The nesting is bounded: beyond MaxScrollNesting a change only notes that the value
+// moved, and the innermost change running shows the newest value once more before it returns.
+void fMain::HScroll1_Change() {
+    if (ScrollNesting >= MaxScrollNesting) {
+        ScrollChangeMissed = true;
+        return;
+    }
+    NestedChange nested(ScrollNesting);
+    do {
+        ScrollChangeMissed = false;
+        FollowScroller();
+    } while (ScrollChangeMissed);
+}
+
 // Every step reads the scroller's value afresh: the yield lets further moves of the scroller run
 // nested, and the focus and the label must end up describing the latest value.
-void fMain::HScroll1_Change() {
+void fMain::FollowScroller() {
     const auto rule = ErrorRule::GoOnSilently;
     if (!Busy) {
         Guard(rule, [this] {

@@ -264,6 +264,8 @@ void fMain::MovieCommonEnd(MovieRun& run) {
 }
 
 void fMain::Form_KeyUp(int keyCode, int) {
+    // Esc also stops a list load that is under way.
+    if (keyCode == KeyCode::Escape) StopListLoad();
     // Esc cancels a running movie; outside a movie it has nothing to cancel.
     if (keyCode != KeyCode::Escape || !MovieRunning) return;
     CancelRequested = true;

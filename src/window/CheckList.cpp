@@ -44,9 +44,21 @@ QString CheckList::Text() const {
     return it ? it->text() : QString();
 }
 
+void CheckList::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat()) pressedKeys_.insert(event->key());
+    QListWidget::keyPressEvent(event);
+}
+
 void CheckList::keyReleaseEvent(QKeyEvent* event) {
     QListWidget::keyReleaseEvent(event);
-    if (!event->isAutoRepeat()) emit KeyReleased(KeyCodeOf(event->key()));
+    if (!event->isAutoRepeat() && pressedKeys_.remove(event->key()))
+        emit KeyReleased(KeyCodeOf(event->key()));
+}
+
+void CheckList::focusOutEvent(QFocusEvent* event) {
+    // A key still held when the focus leaves belongs to what took the focus from then on.
+    pressedKeys_.clear();
+    QListWidget::focusOutEvent(event);
 }
 
 void CheckList::mousePressEvent(QMouseEvent* event) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QListWidget>
+#include <QSet>
 
 // lstDIBList: a list whose entries carry check boxes (the marks). Space toggles the focused entry,
 // a click on a check box toggles that entry; both have happened before KeyReleased/MouseReleased
-// are emitted. Indexes and the count are 16-bit, so the list holds at most MaxEntries entries.
+// are emitted. KeyReleased comes only for a key that was pressed while the list had the focus:
+// the key that dismisses a message box is pressed in the box and released into the list.
+// Indexes and the count are 16-bit, so the list holds at most MaxEntries entries.
 class CheckList : public QListWidget {
     Q_OBJECT
 public:
@@ -30,10 +33,14 @@ signals:
     void MouseReleased();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QListWidgetItem* ItemAt(int index) const;
+
+    QSet<int> pressedKeys_;
 };

@@ -22,8 +22,22 @@ void DriveList::SetDrive(const QString& volume) {
     setCurrentIndex(index);
 }
 
+QStringList DriveList::Drives() const {
+    QStringList drives;
+    for (int i = 0; i < count(); ++i)
+        drives << itemText(i);
+    return drives;
+}
+
 void DriveList::ShowDriveQuietly(const QString& volume) {
+    const int index = findText(volume, Qt::MatchExactly);
+    if (index < 0) return;
     quiet_ = true;
-    setCurrentIndex(findText(volume, Qt::MatchExactly));
+    setCurrentIndex(index);
     quiet_ = false;
+}
+
+void DriveList::showPopup() {
+    emit DroppingDown();
+    QComboBox::showPopup();
 }

@@ -10,14 +10,19 @@ public:
     explicit DriveList(QWidget* parent = nullptr);
 
     void SetDrives(const QStringList& mountPaths);
+    QStringList Drives() const;
     QString Drive() const { return currentText(); }
     // Raises error 68 (device unavailable) for a volume that is not in the list.
     void SetDrive(const QString& volume);
-    // Shows a volume again without emitting Changed (after a drive that could not be read).
+    // Shows a volume without emitting Changed (after a drive that could not be read, or when the
+    // folder list moved onto another volume); a volume not in the list changes nothing.
     void ShowDriveQuietly(const QString& volume);
+    void showPopup() override;
 
 signals:
     void Changed();
+    // The list is about to open; its entries may still be changed.
+    void DroppingDown();
 
 private:
     bool quiet_ = false;

@@ -14,7 +14,11 @@ namespace {
 constexpr int FolderRole = Qt::UserRole;
 
 QStringList SubfoldersOf(const QString& folder) {
-    QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    // Qt's folder filter lets links to devices and other non-folders through; a link counts as
+    // what it points at.
+    QStringList names;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort))
+        if (entry.isDir()) names << entry.fileName();
     // The same order as the pictures of a folder are listed in.
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return NaturalCompare(a, b) < 0; });
@@ -23,6 +27,14 @@ QStringList SubfoldersOf(const QString& folder) {
 
 QString Join(const QString& folder, const QString& name) {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// 0 for a folder that can be shown and listed, else the error that showing it raises.
+int ShowingFails(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isDir()) return ErrNo::PathNotFound;
+    if (!info.isReadable() || !info.isExecutable()) return ErrNo::PathFileAccess;
+    return 0;
 }
 } // namespace
 
@@ -52,13 +64,18 @@ QString FolderList::CurrentFolderOfDrive(const QString& volume) const {
     return currentFolderOfVolume_.value(volume, volume);
 }
 
-void FolderList::SetDrive(const QString& volume) { SetPath(CurrentFolderOfDrive(volume)); }
+void FolderList::SetDrive(const QString& volume) {
+    // The folder last shown there may have been removed or renamed since: the volume is still
+    // fine, so the nearest folder above it that can be shown takes its place, the root at worst.
+    QString folder = Normalised(CurrentFolderOfDrive(volume));
+    while (folder.size() > volume.size() && ShowingFails(folder) != 0)
+        folder = QFileInfo(folder).path();
+    SetPath(folder.size() > volume.size() ? folder : volume);
+}
 
 void FolderList::SetPath(const QString& folder) {
     QString path = Normalised(folder);
-    QFileInfo info(path);
-    if (!info.exists() || !info.isDir()) Raise(ErrNo::PathNotFound);
-    if (!info.isReadable() || !info.isExecutable()) Raise(ErrNo::PathFileAccess);
+    if (const int failure = ShowingFails(path)) Raise(failure);
     if (path == path_) return;
     path_ = path;
     currentFolderOfVolume_[VolumeOfPath(path_)] = path_;

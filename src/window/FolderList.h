@@ -20,7 +20,8 @@ public:
     // Raises error 76 when the folder does not exist, 75 when it cannot be listed.
     void SetPath(const QString& folder);
     // A bare drive: goes to the last folder shown on that volume (its root at first, the
-    // working directory for the volume that holds it).
+    // working directory for the volume that holds it), or to the nearest folder above it that can
+    // still be shown. Raises as SetPath only when the volume's root itself cannot be shown.
     void SetDrive(const QString& volume);
     void SetWorkingDirectory(const QString& folder);
     // Goes to a folder as the user does by opening an entry: a folder that cannot be shown is

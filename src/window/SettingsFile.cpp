@@ -15,19 +15,14 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace {
-QStringList SettingsLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return SplitSettingsLines(file.read(MaxSettingsBytes));
-}
-} // namespace
-
 void fMain::ReadInifile() {
     if (!OrdinaryFileExists(IniFilePath)) return;
     // A settings file that exists but cannot be read counts as absent.
-    for (const QString& line : SettingsLines(IniFilePath)) {
-        IniLine = WithoutDoubledSeparator(line);
+    QFile file(IniFilePath);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    SettingsLineReader lines(file);
+    while (const std::optional<QString> line = lines.Next()) {
+        IniLine = WithoutDoubledSeparator(*line);
 
         const QString folder = FolderOfLine(IniLine);
         if (!folder.isEmpty() && FileOrFolderExists(folder)) ShowSettingsFolder(folder);
@@ -48,7 +43,7 @@ void fMain::SaveInifile() {
     CurrentFolder = WithoutDoubledSeparator(CurrentFolder);
 
     const QString fps = txtFPS->text();
-    const QString content = CurrentFolder + QStringLiteral("\r\n") +
+    const QString content = FolderLineOf(CurrentFolder) + QStringLiteral("\r\n") +
                             (chkErrorChecking->isChecked() ? QStringLiteral("UseErrorChecking")
                                                            : QStringLiteral("DontUseErrorChecking")) +
                             QStringLiteral("\r\nFPS") + (IsNumeric(fps) ? fps.trimmed() : QStringLiteral("10")) +

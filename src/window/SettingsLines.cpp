@@ -2,13 +2,76 @@
 
 #include "platform/NumberReading.h"
 
+#include <QBuffer>
+#include <algorithm>
+
+bool SettingsLineReader::Fill() {
+    if (read_ >= MaxSettingsBytes) {
+        cutOff_ = !device_.atEnd();
+        return false;
+    }
+    block_ = device_.read(std::min<qint64>(MaxSettingsLineBytes, MaxSettingsBytes - read_));
+    at_ = 0;
+    read_ += block_.size();
+    return !block_.isEmpty();
+}
+
+std::optional<QString> SettingsLineReader::Next() {
+    QByteArray line;
+    bool overlong = false;
+    for (;;) {
+        if (at_ == block_.size() && !Fill()) {
+            // A last line needs no line end, but one cut off by the cap is not a whole line.
+            if (line.isEmpty() || overlong || cutOff_) return std::nullopt;
+            return QString::fromUtf8(line);
+        }
+        if (afterCR_) {
+            afterCR_ = false;
+            if (block_[at_] == '\n') {
+                ++at_;
+                continue;
+            }
+        }
+        const char* begin = block_.constData() + at_;
+        const char* end = block_.constData() + block_.size();
+        const char* stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+        if (!overlong) {
+            if (line.size() + (stop - begin) > MaxSettingsLineBytes) {
+                overlong = true;
+                line.clear();
+            } else {
+                line.append(begin, stop - begin);
+            }
+        }
+        at_ = stop - block_.constData();
+        if (stop == end) continue;
+        afterCR_ = *stop == '\r';
+        ++at_;
+        if (!overlong) return QString::fromUtf8(line);
+        overlong = false;
+    }
+}
+
 QStringList SplitSettingsLines(const QByteArray& bytes) {
-    QString text = QString::fromUtf8(bytes.left(MaxSettingsBytes));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace('\r', '\n');
-    QStringList lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    SettingsLineReader reader(buffer);
+    QStringList lines;
+    while (auto line = reader.Next())
+        lines << *line;
     return lines;
+}
+
+QString FolderLineOf(const QString& folder) {
+    qsizetype lineBreak = folder.size();
+    for (qsizetype i = 0; i < folder.size(); ++i)
+        if (folder[i] == '\r' || folder[i] == '\n') {
+            lineBreak = i;
+            break;
+        }
+    if (lineBreak == folder.size()) return folder;
+    return folder.left(folder.lastIndexOf('/', lineBreak) + 1);
 }
 
 QString WithoutDoubledSeparator(const QString& line) {

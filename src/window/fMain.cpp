@@ -176,6 +176,7 @@ template <class F> void fMain::RunHandler(F&& handler) {
 
 void fMain::ConnectHandlers() {
     connect(Drvlist, &DriveList::Changed, this, [this] { RunHandler([this] { Drvlist_Change(); }); });
+    connect(Drvlist, &DriveList::DroppingDown, this, [this] { RunHandler([this] { Drvlist_DropDown(); }); });
     connect(Dirlist, &FolderList::Changed, this, [this] { RunHandler([this] { Dirlist_Change(); }); });
     connect(Dirlist, &FolderList::OpenFailed, this, [this](const QString& folder, const QString& reason) {
         lblStatus->setText(QStringLiteral("Cannot open %1: %2").arg(folder, reason));

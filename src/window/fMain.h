@@ -97,6 +97,12 @@ public:
     // The ListGeneration of the innermost list load still running, 0 when none: a load may take
     // over from a running load, never from a census or a movie that is under way.
     uint32_t LoadingGeneration = 0;
+    // How deep the scroller's change handling runs nested in itself, and whether a change was
+    // passed over for being too deep (see HScroll1_Change).
+    int ScrollNesting = 0;
+    bool ScrollChangeMissed = false;
+    // Esc was pressed while the list loaded.
+    bool LoadStopRequested = false;
 
     // ---- handlers ----
     void Form_Load();
@@ -104,6 +110,7 @@ public:
     void Form_QueryUnload();
     void Form_Unload();
     void Drvlist_Change();
+    void Drvlist_DropDown();
     void Dirlist_Change();
     void cmdFileOpen_Click();
     void lstDIBList_KeyUp(int keyCode, int shift);
@@ -158,6 +165,9 @@ private:
     void ConnectHandlers();
     void SetTabOrder();
     void TakeCensus(bool startUp);
+    void ShowDriveOfFolder();
+    void FollowScroller();
+    void StopListLoad();
     void ReadInifile();
     // The folder rule of the settings file: the folder's drive, then the folder, each under start-up's rule.
     void ShowSettingsFolder(const QString& folder);

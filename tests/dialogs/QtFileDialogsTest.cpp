@@ -17,6 +17,14 @@
 namespace dialogs_test {
 namespace {
 
+// Types a name into the dialog's name field, as a user would. QFileDialog::selectFile leaves the
+// field alone while it has the keyboard focus, which it has or has not depending on what ran before.
+void TypeFileName(QFileDialog& dialog, const QString& name) {
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(name);
+}
+
 // Waits for the real file dialog to come up, then hands it to `act` once.
 class FileDialogAnswerer {
 public:
@@ -78,7 +86,7 @@ TEST(QtFileDialogs, SaveDialogAnsweredThroughTheRealDialog) {
         confirmsOverwrite = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
         if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             proposed = name->text();
-        dialog.selectFile(QStringLiteral("harbour"));
+        TypeFileName(dialog, QStringLiteral("harbour"));
         static_cast<QDialog&>(dialog).accept(); // QFileDialog hides it; the override still runs
     });
 
@@ -134,7 +142,7 @@ TEST(QtFileDialogs, OpenDialogsAskForExistingFilesAndPreviewShowsAPicture) {
         mode = dialog.fileMode();
         folder = dialog.directory().path();
         filter = dialog.selectedNameFilter();
-        dialog.selectFile(picture);
+        TypeFileName(dialog, QFileInfo(picture).fileName());
         if (auto* preview = dialog.findChild<QLabel*>(QStringLiteral("filePreview")))
             previewShown = !preview->pixmap().isNull();
         static_cast<QDialog&>(dialog).accept(); // QFileDialog hides it; the override still runs

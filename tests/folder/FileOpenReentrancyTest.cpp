@@ -4,8 +4,12 @@
 #include "window/FolderList.h"
 #include "window/PreviewScrollBar.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 
 // The two yields of a load: the scroller's change handling right after an entry was added, and
@@ -43,12 +47,17 @@ protected:
     }
 };
 
+std::string YieldName(const ::testing::TestParamInfo<Yield>& info) {
+    return info.param == Yield::Scroller ? "Scroller" : "NextCandidate";
+}
+
 class FileOpenSupersedeTest : public FileOpenReentrancyTest, public ::testing::WithParamInterface<Yield> {};
+class FileOpenStopTest : public FileOpenReentrancyTest, public ::testing::WithParamInterface<Yield> {};
 
 INSTANTIATE_TEST_SUITE_P(AtEitherYield, FileOpenSupersedeTest,
-                         ::testing::Values(Yield::Scroller, Yield::NextCandidate), [](const auto& info) {
-                             return std::string(info.param == Yield::Scroller ? "Scroller" : "NextCandidate");
-                         });
+                         ::testing::Values(Yield::Scroller, Yield::NextCandidate), YieldName);
+INSTANTIATE_TEST_SUITE_P(AtEitherYield, FileOpenStopTest,
+                         ::testing::Values(Yield::Scroller, Yield::NextCandidate), YieldName);
 
 TEST_P(FileOpenSupersedeTest, AFolderChangeTakesTheListOverAndTheLoadLeaves) {
     ShowPictures(6);
@@ -105,6 +114,46 @@ TEST_P(FileOpenSupersedeTest, ASecondLoadSupersedesTheFirst) {
     ExpectListSettled();
 }
 
+// Esc stops a load after the picture in hand: at the scroller's yield that is the entry just
+// added, at the next candidate's yield it is that candidate.
+TEST_P(FileOpenStopTest, EscStopsTheLoadAfterThePictureInHand) {
+    ShowPictures(6);
+    auto pressEsc = [this] {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &Window();
+        QTest::keyClick(target, Qt::Key_Escape);
+    };
+    WhenListReaches(2, pressEsc, GetParam());
+
+    Window().cmdFileOpen_Click();
+
+    const int kept = GetParam() == Yield::Scroller ? 2 : 3;
+    QStringList expected;
+    for (int i = 0; i < kept; ++i)
+        expected << PicturePath(i);
+    EXPECT_EQ(Entries(), expected);
+    EXPECT_EQ(Marks(), QString(kept, '1'));
+    EXPECT_EQ(Window().PictureCount, kept);
+    EXPECT_TRUE(Window().PictureFiles[kept].isEmpty());
+    EXPECT_EQ(Window().HScroll1->Max(), kept - 1);
+    EXPECT_EQ(Scroller(), 0);
+    EXPECT_EQ(Focus(), 0);
+    EXPECT_TRUE(PreviewShows(PicturePath(0)));
+    EXPECT_EQ(Window().lblStatus->text(), "Files loaded");
+    EXPECT_EQ(Label(), "Press Space to UNMARK this picture (1)");
+    for (QPushButton* b : {Window().cmdMarkAll, Window().cmdUnMarkAll, Window().cmdMarkRange,
+                           Window().cmdWriteAVI, Window().cmdMarkEveryNth})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(Window().Busy);
+    EXPECT_TRUE(Window().ListLoaded);
+    EXPECT_TRUE(messages.shown.empty());
+    ExpectListSettled();
+
+    // The stop was for that load only: an Esc between loads leaves the next one whole.
+    pressEsc();
+    Window().cmdFileOpen_Click();
+    EXPECT_EQ(Window().lstDIBList->ListCount(), 6);
+}
+
 TEST_F(FileOpenReentrancyTest, MarkingCommandsActOnThePartlyFilledList) {
     ShowPictures(6);
     WhenListReaches(3, [&] { Window().cmdUnMarkAll_Click(); });
@@ -146,6 +195,35 @@ TEST_F(FileOpenReentrancyTest, KeysInTheListDuringTheLoadStayInsideIt) {
     EXPECT_EQ(messages.Texts(), QStringList{}) << Marks().toStdString();
     EXPECT_FALSE(Window().Busy);
     EXPECT_TRUE(Window().ListLoaded);
+}
+
+TEST_F(FileOpenReentrancyTest, AModalBoxOpenedInAYieldFindsTheListPainting) {
+    ShowPictures(4);
+    fMain& w = Window();
+    QList<QWidget*> held{w.lstDIBList, w.HScroll1, w.lblPreview};
+    bool heldBefore = false;
+    QStringList heldInTheBox;
+    WhenListReaches(
+        1,
+        [&] {
+            heldBefore = !w.lstDIBList->updatesEnabled();
+            QMessageBox box(QMessageBox::Information, "Flickbrook", "A box", QMessageBox::Ok, &w);
+            QTimer::singleShot(0, &box, [&] {
+                for (QWidget* widget : held)
+                    if (!widget->updatesEnabled()) heldInTheBox << widget->objectName();
+                box.accept();
+            });
+            box.exec();
+        },
+        Yield::NextCandidate);
+
+    w.cmdFileOpen_Click();
+
+    // The load had just held its paints back when the box came up.
+    ASSERT_TRUE(heldBefore);
+    EXPECT_EQ(heldInTheBox, QStringList{});
+    EXPECT_EQ(w.lstDIBList->ListCount(), 4);
+    ExpectListSettled();
 }
 
 TEST_F(FileOpenReentrancyTest, ALoadDuringAFolderChangeIsRefused) {

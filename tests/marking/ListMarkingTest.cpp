@@ -156,6 +156,27 @@ TEST_F(ListMarkingTest, ADeletedFileIsReportedExactlyOnceAndTheScrollerStillFoll
     EXPECT_EQ(Label(), "Press Space to UNMARK this picture (6)");
 }
 
+TEST_F(ListMarkingTest, TheKeyThatDismissesTheErrorBoxDoesNotBringItBack) {
+    FocusEntry(1);
+    ASSERT_TRUE(QFile::remove(PicturePath(5)));
+    CheckList* list = Window().lstDIBList;
+    list->SetListIndex(5);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_A);
+    ASSERT_EQ(messages.shown.size(), 1u);
+
+    // The box took the press; only the release reaches the list.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space}) {
+        QTest::keyRelease(list, key);
+        EXPECT_EQ(messages.shown.size(), 1u) << QKeySequence(key).toString().toStdString();
+    }
+    EXPECT_EQ(Marks(), "11111111");
+
+    // A key pressed in the list is still answered.
+    QTest::keyClick(list, Qt::Key_A);
+    EXPECT_EQ(messages.shown.size(), 2u);
+}
+
 TEST_F(ListMarkingTest, MarkAllAndUnmarkAllChangeOnlyTheMarks) {
     FocusEntry(6);
     SetMarks("10010110");

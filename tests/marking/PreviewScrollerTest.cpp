@@ -1,5 +1,6 @@
 #include "marking/LoadedListFixture.h"
 
+#include "support/YieldTicker.h"
 #include "window/CheckList.h"
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
@@ -8,6 +9,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QTest>
+#include <cstdint>
+#include <vector>
 
 class PreviewScrollerTest : public LoadedListFixture {};
 
@@ -164,6 +167,37 @@ TEST_F(PreviewScrollerTest, NestedMovesEndDescribingTheLatestValue) {
     EXPECT_EQ(Focus(), 6);
     EXPECT_TRUE(PreviewShows(PicturePath(6)));
     EXPECT_EQ(Label(), "Press Space to UNMARK this picture (7)");
+}
+
+TEST_F(PreviewScrollerTest, ChangesNestOnlySoDeepAndTheNewestValueIsShown) {
+    LoadPictures(8);
+    fMain& w = Window();
+    // Every yield of a change delivers the next tick, which moves the scroller again: a change
+    // nested in each yield, as a held arrow key over big pictures gives. Where each tick runs on
+    // the stack tells how deep the changes are nested.
+    constexpr int Moves = 300;
+    std::vector<uintptr_t> stackAt;
+    YieldTicker ticker([&](int tick) {
+        volatile char here = 0;
+        stackAt.push_back(reinterpret_cast<uintptr_t>(&here));
+        if (tick == Moves) {
+            ticker.Stop();
+            return;
+        }
+        w.HScroll1->SetValue((tick + 1) % 8);
+    });
+
+    w.HScroll1->SetValue(1);
+
+    ASSERT_EQ(stackAt.size(), size_t{Moves});
+    auto depth = [&](int tick) { return stackAt[0] - stackAt[static_cast<size_t>(tick - 1)]; };
+    EXPECT_GT(depth(40), 0u);
+    EXPECT_LE(depth(Moves), depth(40) * 3 / 2) << "the nesting grew with every move";
+    const int newest = Moves % 8;
+    EXPECT_EQ(Scroller(), newest);
+    EXPECT_EQ(Focus(), newest);
+    EXPECT_TRUE(PreviewShows(PicturePath(newest)));
+    EXPECT_EQ(Label(), QString("Press Space to UNMARK this picture (%1)").arg(newest + 1));
 }
 
 TEST_F(PreviewScrollerTest, ADeletedPictureLeavesThePreviousOneSilently) {

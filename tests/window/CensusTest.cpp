@@ -145,6 +145,30 @@ TEST_F(CensusTest, ADriveThatCannotBeReadKeepsTheFolderAndSaysSo) {
     EXPECT_EQ(w.Drvlist->currentText(), Root() + '/');
 }
 
+TEST_F(CensusTest, TheLimitMessageLastsOnlyAsLongAsTheLimitApplies) {
+    const QString big = MakeFolder("big"), small = MakeFolder("small");
+    AddPicture(big, "p00000.jpg");
+    // Only the first picture is decoded; the others are counted by name.
+    for (int i = 1; i <= CheckList::MaxEntries; ++i) {
+        QFile f(big + QStringLiteral("/p%1.jpg").arg(i, 5, 10, QChar('0')));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    AddPicture(small, "a.jpg");
+    const QString limit = "Only the first 32767 pictures of this folder can be loaded";
+    fMain& w = Start();
+
+    w.Dirlist->SetPath(big);
+    EXPECT_EQ(w.lblStatus->text(), limit);
+    w.Dirlist->SetPath(small);
+    EXPECT_EQ(w.lblStatus->text(), QString());
+    w.Dirlist->SetPath(big);
+    EXPECT_EQ(w.lblStatus->text(), limit);
+    // A text the census did not set is not its to clear.
+    w.lblStatus->setText("Files loaded");
+    w.Dirlist->SetPath(small);
+    EXPECT_EQ(w.lblStatus->text(), "Files loaded");
+}
+
 TEST_F(CensusTest, OpeningAFolderInTheListChangesThePath) {
     QString pics = MakeFolder("work/pics");
     AddPicture(pics, "a.jpg");

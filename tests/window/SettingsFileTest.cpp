@@ -2,6 +2,7 @@
 
 #include "window/DriveList.h"
 #include "window/FolderList.h"
+#include "window/SettingsLines.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -25,6 +26,25 @@ TEST_F(SettingsFileTest, WhatOneRunWritesTheNextRunReads) {
     EXPECT_EQ(w.Dirlist->Path(), pics);
     EXPECT_FALSE(w.chkErrorChecking->isChecked());
     EXPECT_EQ(w.txtFPS->text(), "24");
+}
+
+TEST_F(SettingsFileTest, AFolderNameWithLineBreaksIsStoredAsItsNearestParentWithoutThem) {
+    const QString pics = MakeFolder("pics");
+    const char* names[] = {"inject\nDontUseErrorChecking\nFPS99\n", "inject\rFPS99", "inject\r\nFPS99/inner"};
+    for (const char* name : names) {
+        const QString folder = MakeFolder(QStringLiteral("pics/") + name);
+        {
+            fMain& w = Start();
+            w.Dirlist->SetPath(folder);
+            ASSERT_EQ(w.Dirlist->Path(), folder);
+            w.close();
+        }
+        EXPECT_EQ(QString::fromUtf8(ReadSettings()), pics + "/\r\nUseErrorChecking\r\nFPS15\r\n") << name;
+        fMain& w = Start();
+        EXPECT_EQ(w.Dirlist->Path(), pics) << name;
+        EXPECT_TRUE(w.chkErrorChecking->isChecked()) << name;
+        EXPECT_EQ(w.txtFPS->text(), "15") << name;
+    }
 }
 
 TEST_F(SettingsFileTest, ReaderRules) {
@@ -61,6 +81,45 @@ TEST_F(SettingsFileTest, ReaderRules) {
         EXPECT_EQ(w.txtFPS->text(), c.fps) << c.content.toStdString();
         EXPECT_EQ(programEnd.ends, 0);
     }
+}
+
+TEST_F(SettingsFileTest, JunkInABigFileDoesNotHideTheValidLines) {
+    const QString pics = MakeFolder("pics");
+    const QByteArray valid = pics.toUtf8() + "\r\nDontUseErrorChecking\r\nFPS24\r\n";
+    QByteArray manyLines;
+    for (int i = 0; i < 100000; ++i)
+        manyLines += "junk line " + QByteArray::number(i) + "\r\n";
+    struct Case {
+        const char* what;
+        QByteArray content;
+    };
+    const Case cases[] = {
+        {"a 1 MiB line first", QByteArray(1 << 20, 'j') + "\r\n" + valid},
+        {"100,000 lines first", manyLines + valid},
+        {"an overlong line between", "FPS3\r\n" + QByteArray(MaxSettingsLineBytes + 1, '/') + "\r\n" + valid},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(c.content);
+        fMain& w = Start();
+        EXPECT_EQ(w.Dirlist->Path(), pics) << c.what;
+        EXPECT_FALSE(w.chkErrorChecking->isChecked()) << c.what;
+        EXPECT_EQ(w.txtFPS->text(), "24") << c.what;
+    }
+}
+
+TEST_F(SettingsFileTest, AFileBeyondTheReadLimitIsReadUpToIt) {
+    QByteArray content = "FPS5\r\n";
+    const QByteArray filler(MaxSettingsLineBytes - 2, ' ');
+    // Blank lines up to four bytes before the limit, so that the limit cuts "FPS77" to "FPS7".
+    while (content.size() + filler.size() + 2 <= MaxSettingsBytes - 4)
+        content += filler + "\r\n";
+    content += QByteArray(MaxSettingsBytes - 4 - content.size() - 2, ' ') + "\r\n";
+    ASSERT_EQ(content.size(), MaxSettingsBytes - 4);
+    // A line cut by the limit is not read, nor anything after it.
+    content += "FPS77\r\nFPS8\r\n";
+    WriteSettings(content);
+    fMain& w = Start();
+    EXPECT_EQ(w.txtFPS->text(), QString("5"));
 }
 
 TEST_F(SettingsFileTest, FolderOnAnotherVolumeSelectsThatDrive) {
