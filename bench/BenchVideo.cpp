@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -162,17 +163,22 @@ struct SizeCase {
 };
 constexpr SizeCase FullHd{"1080p", 1920, 1080, 60};
 constexpr SizeCase Camera24{"24mp", 6000, 4000, 8};
+// Enough frames to fill every encoder's pipeline (frame threads, look-ahead): the peak memory of a
+// long movie, which eight frames do not reach.
+constexpr SizeCase Camera24Long{"24mp", 6000, 4000, 40};
 
 [[maybe_unused]] const bool registered = [] {
-    for (const SizeCase& size : {FullHd, Camera24}) {
+    const std::pair<const char*, SizeCase> runs[] = {
+        {"avicodec.", FullHd}, {"avicodec.", Camera24}, {"avimemory.", Camera24Long}};
+    for (const auto& [prefix, size] : runs) {
         const std::string dims = std::to_string(size.width) + "x" + std::to_string(size.height);
         for (const vfw::Compressor& c : vfw::AvailableCompressors()) {
             std::string handler(reinterpret_cast<const char*>(&c.Handler), 4);
             while (!handler.empty() && handler.back() == ' ')
                 handler.pop_back();
-            BenchCases().push_back(
-                {std::string("avicodec.") + size.name + "." + handler, std::string(c.Name) + ", " + dims,
-                 [size, handler] { RunSize(size.width, size.height, size.count, handler); }});
+            BenchCases().push_back({std::string(prefix) + size.name + "." + handler,
+                                    std::string(c.Name) + ", " + dims + ", " + std::to_string(size.count) + " frames",
+                                    [size, handler] { RunSize(size.width, size.height, size.count, handler); }});
         }
     }
     return true;

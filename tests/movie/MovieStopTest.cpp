@@ -53,7 +53,7 @@ TEST_F(MovieStopTest, UnwritableTemporaryBitmapStopsAtTheFirstPictureAndSaysSo) 
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_TRUE(compression.offers.empty());
     ExpectWindowRestored(w);
-    EXPECT_TRUE(QFile::exists(movie));
+    EXPECT_FALSE(QFile::exists(movie)) << "a file that never got its header is removed";
 }
 
 TEST_F(MovieStopTest, FirstEntryThatDoesNotDecodeEndsWithItsMessage) {
@@ -157,7 +157,7 @@ TEST_F(MovieStopTest, CancelledCompressionDialogEndsSilentlyWithoutFrames) {
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_EQ(w.lblStatus->text().toStdString(), status) << "a cancel is no failure to report";
     ExpectWindowRestored(w);
-    EXPECT_TRUE(QFile::exists(movie)) << "the file the open call created stays";
+    EXPECT_FALSE(QFile::exists(movie)) << "a file that never got its header is removed";
 }
 
 TEST_F(MovieStopTest, FolderChangeThatEmptiesTheListEndsTheMovieAndSaysSo) {

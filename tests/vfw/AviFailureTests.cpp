@@ -1,11 +1,13 @@
 // Failures come back as result codes: files that cannot be created, formats that cannot be
 // written, a full disk, calls with missing or wrong arguments.
 #include "platform/vfw/Compressors.h"
+#include "vfw/FileSizeLimit.h"
 #include "vfw/MovieChecks.h"
 #include "vfw/MovieSession.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -216,8 +218,50 @@ TEST_F(VideoLibraryTest, FullDiskFailsTheWritesAndTheFileStillCloses) {
         EXPECT_EQ(s.Write(position + 1, frame), AVIERR_FILEWRITE) << handler << ": the failure sticks";
         EXPECT_EQ(AVIStreamRelease(s.plain), 1);
         EXPECT_EQ(AVIStreamRelease(s.compressed), 0);
-        EXPECT_EQ(AVIFileRelease(s.file), 0);
+        EXPECT_EQ(AVIFileRelease(s.file), AVIERR_FILEWRITE) << handler << ": the movie is not what was written";
         s.plain = s.compressed = s.file = 0;
+    }
+}
+
+// The disk is full just when the file completes (index, header counts): the release that
+// completes it says so, whichever handle goes last; the others count down as usual.
+TEST_F(VideoLibraryTest, ReleaseThatCompletesTheFileReportsAFailureToComplete) {
+    enum Handle { Plain, Compressed, File };
+    struct Order {
+        const char* name;
+        Handle releases[3];
+        int32_t results[3];
+    };
+    const Order orders[] = {
+        {"the command's order", {Plain, Compressed, File}, {1, 0, AVIERR_FILEWRITE}},
+        {"file first, plain stream last", {File, Compressed, Plain}, {1, 0, AVIERR_FILEWRITE}},
+        {"file first, compressed stream last", {File, Plain, Compressed}, {1, 1, AVIERR_FILEWRITE}},
+    };
+    const TestBitmap frame = MakeTestBitmap(160, 120, 0);
+    for (const char* handler : {"DIB ", "XVID"}) {
+        for (const Order& order : orders) {
+            const std::string path = PathFor("completing.avi");
+            MovieSession s(path);
+            ASSERT_EQ(s.Open(), 0);
+            ASSERT_EQ(s.CreateStream(frame), 0);
+            s.UseOptions(OptionsFor(MakeFourCC(handler)));
+            ASSERT_EQ(s.MakeCompressed(), 0);
+            ASSERT_EQ(s.SetFormat(frame), 0);
+            for (int p = 0; p < 3; ++p)
+                ASSERT_EQ(s.Write(p, frame), 0);
+            const PAVISTREAM handles[3] = {s.plain, s.compressed, s.file};
+            s.plain = s.compressed = s.file = 0;
+            {
+                FileSizeLimit full(static_cast<rlim_t>(QFileInfo(QString::fromStdString(path)).size()));
+                for (int i = 0; i < 3; ++i) {
+                    const PAVISTREAM h = handles[order.releases[i]];
+                    const int32_t result = order.releases[i] == File ? AVIFileRelease(h) : AVIStreamRelease(h);
+                    EXPECT_EQ(result, order.results[i]) << handler << ", " << order.name << ", release " << i;
+                }
+            }
+            EXPECT_EQ(LayoutOf(path).frames.size(), 3u) << handler << ", " << order.name << ": still walkable";
+            QFile::remove(QString::fromStdString(path));
+        }
     }
 }
 

@@ -1,9 +1,12 @@
 // Movies beyond 1 GB continue in OpenDML parts. The test writes 1.1 GB to the temporary folder;
 // FLICKBROOK_SKIP_LARGE_TESTS skips it, and so does a folder with less than 3 GB free.
+#include "platform/vfw/MovieRepair.h"
 #include "vfw/MovieChecks.h"
 #include "vfw/MovieSession.h"
 
 #include <QStorageInfo>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,6 +38,22 @@ TEST_F(VideoLibraryTest, MovieBeyondOneGigabyteContinuesInOpenDmlParts) {
     EXPECT_EQ(layout.streamHeaders[0].length, static_cast<uint32_t>(FrameCount));
     EXPECT_EQ(ReadChunkData(path, layout.frames.back()), frames[(FrameCount - 1) % 2].bits);
     EXPECT_EQ(ProbeOf(path).video.readFrames, FrameCount);
+    EXPECT_EQ(IndexMismatch(layout), "");
+
+    // Cut inside the last frame, as a full disk would: the repair finishes it as the muxer does.
+    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, layout.frames.back().dataOffset + 1000), 0);
+    EXPECT_TRUE(vfw::RepairCutShortMovie(fd, {}));
+    close(fd);
+    const AviLayout repaired = LayoutOf(path);
+    EXPECT_EQ(repaired.riffTypes, layout.riffTypes);
+    EXPECT_EQ(IndexMismatch(repaired), "");
+    EXPECT_EQ(repaired.frames.size(), static_cast<size_t>(FrameCount - 1));
+    EXPECT_EQ(repaired.odmlTotalFrames, static_cast<uint32_t>(FrameCount - 1));
+    EXPECT_EQ(repaired.streamHeaders[0].length, static_cast<uint32_t>(FrameCount - 1));
+    EXPECT_EQ(repaired.mainHeader.totalFrames, layout.mainHeader.totalFrames) << "the first part's frames";
+    EXPECT_EQ(ProbeOf(path).video.readFrames, FrameCount - 1);
 }
 
 } // namespace

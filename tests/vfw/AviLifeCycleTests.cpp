@@ -5,6 +5,7 @@
 #include "vfw/MovieSession.h"
 
 #include <QFileInfo>
+#include <functional>
 
 namespace {
 
@@ -165,18 +166,70 @@ TEST_F(VideoLibraryTest, MovieWithoutFramesIsComplete) {
     EXPECT_EQ(LayoutOf(path).mainHeader.streams, 1u);
 }
 
-TEST_F(VideoLibraryTest, CancelledDialogLeavesTheCreatedFileAndReleasesCleanly) {
-    ScriptedOwnerWindow owner;
-    owner.dialog.confirm = false;
-    const std::string path = PathFor("no-options.avi");
-    MovieSession s(path);
+// Files that never got a header: the movie command gave up before its first frame. Each is gone
+// once released, by the command's releases or by the exit call.
+TEST_F(VideoLibraryTest, FilesThatNeverGotAHeaderAreRemovedWhenReleased) {
+    struct Case {
+        const char* name;
+        std::function<void(MovieSession&)> giveUp;
+    };
+    const TestBitmap first = MakeTestBitmap(8, 8, 0);
+    const Case cases[] = {
+        {"cancelled compression dialog",
+         [&](MovieSession& s) {
+             ScriptedOwnerWindow owner;
+             owner.dialog.confirm = false;
+             ASSERT_EQ(s.CreateStream(first), 0);
+             EXPECT_EQ(s.ChooseCompressor(owner), 0);
+             EXPECT_EQ(AVIStreamRelease(s.plain), 0);
+             EXPECT_EQ(AVIFileRelease(s.file), 0);
+         }},
+        {"refused format",
+         [&](MovieSession& s) {
+             const TestBitmap tooWide = MakeTestBitmap(70000, 1, 0);
+             ASSERT_EQ(s.CreateStream(tooWide), 0);
+             s.UseOptions(OptionsFor(vfw::MakeFourCC("MJPG")));
+             ASSERT_EQ(s.MakeCompressed(), 0);
+             EXPECT_NE(s.SetFormat(tooWide), 0);
+             EXPECT_EQ(AVIStreamRelease(s.plain), 1);
+             EXPECT_EQ(AVIStreamRelease(s.compressed), 0);
+             EXPECT_EQ(AVIFileRelease(s.file), 0);
+         }},
+        {"no first bitmap", [&](MovieSession& s) { EXPECT_EQ(AVIFileRelease(s.file), 0); }},
+        {"completed by the exit call",
+         [&](MovieSession& s) {
+             ASSERT_EQ(s.CreateStream(first), 0);
+             AVIFileExit();
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string path = PathFor("given-up.avi");
+        MovieSession s(path);
+        ASSERT_EQ(s.Open(), 0);
+        ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(path))) << "created at once";
+        c.giveUp(s);
+        s.plain = s.compressed = s.file = 0;
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path))) << c.name;
+    }
+}
+
+// Only the file the library created goes: not one that took its name meanwhile.
+TEST_F(VideoLibraryTest, AFileThatReplacedTheUnwrittenMovieStays) {
+    const QString path = QString::fromStdString(PathFor("replaced.avi"));
+    const QString other = QString::fromStdString(PathFor("other.avi"));
+    MovieSession s(path.toStdString());
     ASSERT_EQ(s.Open(), 0);
-    ASSERT_EQ(s.CreateStream(MakeTestBitmap(8, 8, 0)), 0);
-    EXPECT_EQ(s.ChooseCompressor(owner), 0);
-    EXPECT_EQ(AVIStreamRelease(s.plain), 0);
+    QFile replacement(other);
+    ASSERT_TRUE(replacement.open(QIODevice::WriteOnly));
+    replacement.write("the user's own file");
+    replacement.close();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(other, path));
     EXPECT_EQ(AVIFileRelease(s.file), 0);
-    s.plain = s.file = 0;
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
+    s.file = 0;
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
 }
 
 } // namespace

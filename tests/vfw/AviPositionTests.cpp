@@ -51,6 +51,10 @@ TEST_P(PositionGapTest, SkippedPositionsAreEmptyFramesAndLaterFramesKeepTheirTim
     for (int32_t p = 0; p < length; ++p) {
         const bool written = std::find(c.positions.begin(), c.positions.end(), p) != c.positions.end();
         EXPECT_EQ(layout.index[static_cast<size_t>(p)].size > 0, written) << "position " << p;
+        // Players start at the first key frame: empty positions before the first frame are ones.
+        if (p <= c.positions.front()) {
+            EXPECT_TRUE(layout.index[static_cast<size_t>(p)].IsKeyFrame()) << "position " << p;
+        }
     }
 
     const ProbedMovie probe = ProbeOf(path);
@@ -62,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(Gaps, PositionGapTest,
                          ::testing::Values(GapCase{"DIB ", {0, 2, 3}}, GapCase{"XVID", {0, 2, 3}},
                                            GapCase{"H264", {0, 2, 3}}, GapCase{"MJPG", {0, 2, 3}},
                                            GapCase{"DIB ", {2, 3}}, GapCase{"XVID", {3, 4, 7}},
-                                           GapCase{"H264", {1, 5}}, GapCase{"FFV1", {0, 1, 4}}),
+                                           GapCase{"H264", {1, 5}}, GapCase{"FFV1", {0, 1, 4}},
+                                           GapCase{"MJPG", {2, 4}}, GapCase{"FFV1", {2, 3}},
+                                           GapCase{"HFYU", {1, 2}}),
                          [](const auto& info) { return Describe(info.param); });
 
 struct KeyFrameCase {

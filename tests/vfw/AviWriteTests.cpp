@@ -13,7 +13,7 @@ struct CompressorCase {
 };
 
 const CompressorCase compressorCases[] = {
-    {"DIB ", "rawvideo", 0, false}, {"MJPG", "mjpeg", 8, false}, {"XVID", "mpeg4", 8, true},
+    {"DIB ", "rawvideo", 0, false}, {"MJPG", "mjpeg", 8, false}, {"XVID", "mpeg4", 8, false},
     {"H264", "h264", 8, true},      {"FFV1", "ffv1", 0, false},  {"HFYU", "huffyuv", 0, false},
 };
 
@@ -57,6 +57,10 @@ TEST_P(CompressorWriteTest, FiveFramesReadBackAtRateAndSize) {
     ASSERT_EQ(layout.streamFormats.size(), 1u);
     EXPECT_EQ(layout.streamFormats[0].width, codedWidth);
     EXPECT_EQ(std::abs(layout.streamFormats[0].height), codedHeight);
+    EXPECT_EQ(layout.mainHeader.width, static_cast<uint32_t>(codedWidth));
+    EXPECT_EQ(layout.mainHeader.height, static_cast<uint32_t>(codedHeight));
+    EXPECT_EQ(layout.streamHeaders[0].frame[2], codedWidth);
+    EXPECT_EQ(layout.streamHeaders[0].frame[3], codedHeight);
     ASSERT_EQ(layout.index.size(), 5u);
     for (const AviIndexEntry& e : layout.index) {
         EXPECT_EQ(e.id, "00dc");
@@ -108,6 +112,7 @@ TEST_F(VideoLibraryTest, FullFramesAreAStandardBottomUpDibStoredAsGiven) {
     EXPECT_EQ(layout.streamFormats[0].height, 17) << "positive height: rows bottom-up";
     EXPECT_EQ(layout.streamFormats[0].compression, 0u) << "BI_RGB";
     EXPECT_EQ(layout.streamFormats[0].bitCount, 24);
+    EXPECT_EQ(layout.streamFormats[0].sizeImage, frames[0].bits.size()) << "rows padded to 4 bytes";
     ASSERT_EQ(layout.frames.size(), 2u);
     for (size_t i = 0; i < frames.size(); ++i)
         EXPECT_EQ(ReadChunkData(path, layout.frames[i]), frames[i].bits)
@@ -147,6 +152,7 @@ TEST_P(BitmapFormatWriteTest, DecodesUpright) {
         ASSERT_EQ(layout.streamFormats.size(), 1u);
         EXPECT_EQ(layout.streamFormats[0].bitCount, c.bitCount);
         EXPECT_EQ(layout.streamFormats[0].height, c.topDown ? -11 : 11);
+        EXPECT_EQ(layout.streamFormats[0].sizeImage, frames[0].bits.size()) << "rows padded to 4 bytes";
     }
 }
 
@@ -198,6 +204,31 @@ INSTANTIATE_TEST_SUITE_P(Rates, FrameRateTest,
                              return "rate" + std::to_string(info.param.rate) + "_scale" +
                                     std::to_string(info.param.scale);
                          });
+
+// Frames large enough that the encoders run with fewer threads (HuffYUV) or all threads on one
+// frame (H.264, with and without look-ahead): the movie is as good as with the encoder's defaults.
+TEST_F(VideoLibraryTest, LargeFramesEncodeWithTheirBoundedThreads) {
+    struct Case {
+        const char* handler;
+        uint32_t keyFrameEvery;
+        double maxMeanError;
+    };
+    const std::vector<TestBitmap> frames = {MakeTestBitmap(4000, 3000, 1), MakeTestBitmap(4000, 3000, 2)};
+    for (const Case& c : {Case{"H264", 0, 8}, Case{"H264", 2, 8}, Case{"HFYU", 0, 0}}) {
+        if (vfw::FindCompressor(vfw::MakeFourCC(c.handler)) == nullptr) continue;
+        AVI_SAVE_OPTIONS options = OptionsFor(vfw::MakeFourCC(c.handler));
+        if (c.keyFrameEvery != 0) {
+            options.dwFlags |= vfw::AVICOMPRESSF_KEYFRAMES;
+            options.dwKeyFrameEvery = c.keyFrameEvery;
+        }
+        const std::string path = PathFor("large.avi");
+        MovieSession::WriteMovie(path, options, frames);
+        const QByteArray decoded = DecodedOf(path);
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_LE(MeanFrameError(decoded, i, 4000, 3000, UprightBgr(frames[i]), 4000, 3000), c.maxMeanError)
+                << c.handler << " every " << c.keyFrameEvery << ", frame " << i;
+    }
+}
 
 TEST_F(VideoLibraryTest, StreamNameIsWritten) {
     const std::string path = PathFor("named.avi");

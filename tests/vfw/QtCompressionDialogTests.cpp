@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
@@ -13,9 +14,10 @@
 namespace {
 
 std::vector<CompressorOffer> Offers() {
-    return {{0x20424944, "Full Frames (Uncompressed)", false, false, false},
-            {0x47504A4D, "Motion JPEG", true, false, true},
-            {0x44495658, "MPEG-4 Part 2", true, true, true}};
+    return {{0x20424944, "Full Frames (Uncompressed)", false, false, false, false},
+            {0x47504A4D, "Motion JPEG", true, false, true, false},
+            {0x44495658, "MPEG-4 Part 2", true, true, true, false},
+            {0x34363248, "H.264", true, true, true, true}};
 }
 
 template <class T> T* Find(QWidget& dialog, const char* name) {
@@ -46,6 +48,19 @@ TEST(QtCompressionDialog, ShowsThePreselectedChoiceAndWhatTheCompressorHas) {
     EXPECT_FALSE(rate->isEnabled());
     compressor->setCurrentIndex(2);
     EXPECT_TRUE(keys->isEnabled());
+}
+
+TEST(QtCompressionDialog, SaysWhichCompressorRoundsOddSizesUpToEven) {
+    QtCompressionDialog dialog(Offers(), 3, CompressionChoice{});
+    dialog.show();
+    auto* compressor = Find<QComboBox>(dialog, "cmbCompressor");
+    auto* note = Find<QLabel>(dialog, "lblEvenSizeNote");
+    ASSERT_TRUE(compressor && note);
+    for (int i = 0; i < compressor->count(); ++i) {
+        compressor->setCurrentIndex(i);
+        EXPECT_EQ(note->isVisible(), compressor->currentText() == "H.264") << compressor->currentText().toStdString();
+    }
+    EXPECT_TRUE(note->text().contains("rounds")) << note->text().toStdString();
 }
 
 TEST(QtCompressionDialog, HidesIntervalAndDataRateUnlessAsked) {

@@ -67,6 +67,7 @@ private:
             if (id == "LIST") {
                 uint8_t type[4];
                 if (size < 4 || !ReadAt(data, type, 4)) return Fail(error, "bad LIST");
+                if (Tag(type) == "movi") layout_.movieLists.push_back(data);
                 if (!WalkList(data + 4, data + size, Tag(type), error)) return false;
             } else if (!Chunk(id, data, size, listType, error)) {
                 return false;
@@ -79,7 +80,8 @@ private:
     bool Chunk(const std::string& id, int64_t data, uint32_t size, const std::string& listType,
                std::string& error) {
         if (listType == "movi") {
-            if (id.substr(0, 2) != "ix" && id != "JUNK") layout_.frames.push_back({id, size, data});
+            if (id.substr(0, 2) == "ix") return StandardIndex(data, size, error);
+            if (id != "JUNK") layout_.frames.push_back({id, size, data, layout_.movieLists.size() - 1});
             return true;
         }
         if (id == "avih") {
@@ -117,6 +119,7 @@ private:
             f.height = static_cast<int32_t>(U32(&d[8]));
             f.bitCount = U16(&d[14]);
             f.compression = U32(&d[16]);
+            f.sizeImage = U32(&d[20]);
             f.clrUsed = U32(&d[32]);
             f.bytes = d;
             layout_.streamFormats.push_back(f);
@@ -126,6 +129,14 @@ private:
                                              strnlen(reinterpret_cast<const char*>(d.data()), d.size()));
         } else if (id == "indx") {
             layout_.hasSuperIndex = true;
+            std::vector<uint8_t> d = Data(data, size);
+            if (d.size() < 24) return Fail(error, "short indx");
+            const uint32_t inUse = U32(&d[4]);
+            if (24 + static_cast<size_t>(inUse) * 16 > d.size()) return Fail(error, "indx entries beyond the chunk");
+            for (uint32_t i = 0; i < inUse; ++i) {
+                const uint8_t* e = &d[24 + 16 * i];
+                layout_.superIndex.push_back({U32(e) | (static_cast<uint64_t>(U32(e + 4)) << 32), U32(e + 8), U32(e + 12)});
+            }
         } else if (id == "dmlh") {
             std::vector<uint8_t> d = Data(data, size);
             if (d.size() >= 4) layout_.odmlTotalFrames = U32(&d[0]);
@@ -134,6 +145,22 @@ private:
             for (size_t i = 0; i + 16 <= d.size(); i += 16)
                 layout_.index.push_back({Tag(&d[i]), U32(&d[i + 4]), U32(&d[i + 8]), U32(&d[i + 12])});
         }
+        return true;
+    }
+
+    bool StandardIndex(int64_t data, uint32_t size, std::string& error) {
+        std::vector<uint8_t> d = Data(data, size);
+        if (d.size() < 24) return Fail(error, "short ix chunk");
+        AviStandardIndex index;
+        index.chunkOffset = data - 8;
+        index.baseOffset = U32(&d[12]) | (static_cast<uint64_t>(U32(&d[16])) << 32);
+        const uint32_t inUse = U32(&d[4]);
+        if (24 + static_cast<size_t>(inUse) * 8 > d.size()) return Fail(error, "ix entries beyond the chunk");
+        for (uint32_t i = 0; i < inUse; ++i) {
+            const uint32_t entrySize = U32(&d[24 + 8 * i + 4]);
+            index.entries.push_back({U32(&d[24 + 8 * i]), entrySize & 0x7FFFFFFF, (entrySize & 0x80000000) == 0});
+        }
+        layout_.standardIndexes.push_back(index);
         return true;
     }
 

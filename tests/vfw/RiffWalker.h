@@ -34,6 +34,7 @@ struct AviBitmapFormat {
     int32_t height = 0;
     uint16_t bitCount = 0;
     uint32_t compression = 0;
+    uint32_t sizeImage = 0;
     uint32_t clrUsed = 0;
     std::vector<uint8_t> bytes; // the whole strf chunk
 };
@@ -46,10 +47,30 @@ struct AviIndexEntry {
     bool IsKeyFrame() const { return (flags & 0x10) != 0; }
 };
 
+// OpenDML: the super index's entries point at one standard index (ix##) per RIFF part.
+struct AviSuperIndexEntry {
+    uint64_t offset = 0; // of the ix## chunk's header
+    uint32_t size = 0;   // of the ix## chunk, header included
+    uint32_t duration = 0;
+};
+
+struct AviStandardIndexEntry {
+    uint32_t offset = 0; // of the frame's data, from the index's base offset
+    uint32_t size = 0;
+    bool keyFrame = false;
+};
+
+struct AviStandardIndex {
+    int64_t chunkOffset = 0;
+    uint64_t baseOffset = 0;
+    std::vector<AviStandardIndexEntry> entries;
+};
+
 struct AviDataChunk {
     std::string id; // "00dc", "00db"
     uint32_t size = 0;
     int64_t dataOffset = 0; // file offset of the chunk's data
+    size_t movieList = 0;   // which "movi" list holds it (an index into movieLists)
 };
 
 struct AviLayout {
@@ -59,7 +80,10 @@ struct AviLayout {
     std::vector<AviBitmapFormat> streamFormats;
     std::vector<std::string> streamNames;
     bool hasSuperIndex = false;       // OpenDML "indx"
+    std::vector<AviSuperIndexEntry> superIndex;
+    std::vector<AviStandardIndex> standardIndexes; // the ix## chunks of every "movi" list
     uint32_t odmlTotalFrames = 0;     // "dmlh"
+    std::vector<int64_t> movieLists;  // file offset of each "movi" list's type, where idx1 counts from
     std::vector<AviIndexEntry> index; // "idx1" of the first part
     std::vector<AviDataChunk> frames; // data chunks of every "movi" list, in file order
 };

@@ -156,11 +156,12 @@ int32_t AVIStreamWrite(PAVISTREAM streamHandle, int32_t position, int32_t sample
         if (stream == nullptr) return AVIERR_BADHANDLE;
         MovieFile* file = Handles().FileOf(*stream);
         if (file == nullptr) return AVIERR_BADHANDLE;
+        // A file that failed (also while its header was written) says so to every later write.
+        if (file->Failure != 0) return file->Failure;
         if (!file->Writer) return AVIERR_NODATA;
         if (streamHandle != file->FormatStream) return AVIERR_UNSUPPORTED;
         if (samples != 1 || data == nullptr || position < file->NextPosition) return AVIERR_BADPARAM;
         if (size < file->Format.ImageSize) return AVIERR_BADSIZE;
-        if (file->Failure != 0) return file->Failure;
         int32_t written = 0;
         const int32_t result = file->Writer->Write(position, static_cast<const uint8_t*>(data),
                                                    (flags & AVIIF_KEYFRAME) != 0, written);

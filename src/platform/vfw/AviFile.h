@@ -9,8 +9,10 @@
 //
 // Life cycle. A file completes (compressor flushed, index and headers written, file closed) when
 // its last handle goes: the file holds itself, each stream holds its file, a compressed stream
-// holds its plain stream. AVIFileExit completes every file still open and invalidates every
-// handle; the library stays usable afterwards, so AVIFileInit is needed at most once.
+// holds its plain stream. A file that never got its header (no stream format was taken: a
+// cancelled dialog, a refused format, a movie given up before its first bitmap) is deleted instead
+// of completed. AVIFileExit completes every file still open and invalidates every handle; the
+// library stays usable afterwards, so AVIFileInit is needed at most once.
 //
 // Every call that can fail returns 0 or one of the AVIERR_* codes, and a bad or stale handle is
 // such a failure, never a crash. All calls belong to one thread.
@@ -44,8 +46,8 @@ int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plain, const 
 // format: a BITMAPINFOHEADER, then the colour table for 8 bits per pixel. 8, 24 and 32 bits per
 // pixel, BI_RGB, rows bottom-up (positive height) or top-down (negative). Set once, at position 0;
 // setting the same bytes again succeeds, another format fails. AVIERR_BADFORMAT when the
-// compressor cannot take the format. MPEG-4 and H.264 store an odd width or height one pixel
-// larger, repeating the last column or row.
+// compressor cannot take the format. H.264 stores an odd width or height one pixel larger,
+// repeating the last column or row (the dialog says so); the others keep the exact size.
 int32_t AVIStreamSetFormat(PAVISTREAM stream, int32_t position, const void* format, int32_t size);
 
 // One frame (samples 1) at `position`; positions only grow, a skipped position stays an empty
@@ -57,7 +59,10 @@ int32_t AVIStreamSetFormat(PAVISTREAM stream, int32_t position, const void* form
 int32_t AVIStreamWrite(PAVISTREAM stream, int32_t position, int32_t samples, const void* data, int32_t size,
                        uint32_t flags, int32_t* samplesWritten, int32_t* bytesWritten);
 
-// Both return the handle's remaining reference count, or AVIERR_BADHANDLE.
+// Both return the handle's remaining reference count, or AVIERR_BADHANDLE. The release that
+// completes a file (the last one of the file, or of a stream that held it) returns
+// AVIERR_FILEWRITE instead when completing failed (flush, index, close; a full disk), also when an
+// earlier write had failed: the file then keeps what could be saved.
 int32_t AVIStreamRelease(PAVISTREAM stream);
 int32_t AVIFileRelease(PAVIFILE file);
 

@@ -67,23 +67,23 @@ MovieFile* AviHandles::FileOf(const MovieStream& stream) {
     return it == files_.end() ? nullptr : it->second.Object.get();
 }
 
-void AviHandles::RemoveFile(PAVIFILE handle) {
+int32_t AviHandles::RemoveFile(PAVIFILE handle) {
     auto it = files_.find(handle);
-    if (it == files_.end()) return;
+    if (it == files_.end()) return AVIERR_OK;
     std::unique_ptr<MovieFile> file = std::move(it->second.Object);
     files_.erase(it);
-    file->Complete();
+    // The caller learns only that the file is not what was written to it; which step failed
+    // (flush, trailer, close) makes no difference to what it can do.
+    return file->Complete() == AVIERR_OK ? AVIERR_OK : AVIERR_FILEWRITE;
 }
 
-void AviHandles::RemoveStream(PAVISTREAM handle) {
+int32_t AviHandles::RemoveStream(PAVISTREAM handle) {
     auto it = streams_.find(handle);
-    if (it == streams_.end()) return;
+    if (it == streams_.end()) return AVIERR_OK;
     const MovieStream stream = *it->second.Object;
     streams_.erase(it);
-    if (stream.Plain != 0)
-        DropStreamHold(stream.Plain);
-    else
-        DropFileHold(stream.File);
+    const int32_t dropped = stream.Plain != 0 ? DropStreamHold(stream.Plain) : DropFileHold(stream.File);
+    return dropped < 0 ? dropped : AVIERR_OK;
 }
 
 int32_t AviHandles::DropFileHold(PAVIFILE handle) {
@@ -91,8 +91,7 @@ int32_t AviHandles::DropFileHold(PAVIFILE handle) {
     if (it == files_.end()) return 0;
     --it->second.Holds;
     const int32_t remaining = it->second.References();
-    if (remaining == 0) RemoveFile(handle);
-    return remaining;
+    return remaining == 0 ? RemoveFile(handle) : remaining;
 }
 
 int32_t AviHandles::DropStreamHold(PAVISTREAM handle) {
@@ -100,8 +99,7 @@ int32_t AviHandles::DropStreamHold(PAVISTREAM handle) {
     if (it == streams_.end()) return 0;
     --it->second.Holds;
     const int32_t remaining = it->second.References();
-    if (remaining == 0) RemoveStream(handle);
-    return remaining;
+    return remaining == 0 ? RemoveStream(handle) : remaining;
 }
 
 int32_t AviHandles::ReleaseFile(PAVIFILE handle) {
@@ -109,8 +107,7 @@ int32_t AviHandles::ReleaseFile(PAVIFILE handle) {
     if (it == files_.end() || !it->second.CallerHolds) return AVIERR_BADHANDLE;
     it->second.CallerHolds = false;
     const int32_t remaining = it->second.References();
-    if (remaining == 0) RemoveFile(handle);
-    return remaining;
+    return remaining == 0 ? RemoveFile(handle) : remaining;
 }
 
 int32_t AviHandles::ReleaseStream(PAVISTREAM handle) {
@@ -118,8 +115,7 @@ int32_t AviHandles::ReleaseStream(PAVISTREAM handle) {
     if (it == streams_.end() || !it->second.CallerHolds) return AVIERR_BADHANDLE;
     it->second.CallerHolds = false;
     const int32_t remaining = it->second.References();
-    if (remaining == 0) RemoveStream(handle);
-    return remaining;
+    return remaining == 0 ? RemoveStream(handle) : remaining;
 }
 
 void AviHandles::CompleteAll() {

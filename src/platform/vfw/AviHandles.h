@@ -53,7 +53,8 @@ public:
     MovieFile* FileOf(const MovieStream& stream);
     const MovieStream* PlainOf(const MovieStream& stream);
 
-    // Remaining references, or AVIERR_BADHANDLE.
+    // Remaining references, or AVIERR_BADHANDLE; AVIERR_FILEWRITE when this release completed
+    // the file and completing it failed.
     int32_t ReleaseFile(PAVIFILE handle);
     int32_t ReleaseStream(PAVISTREAM handle);
 
@@ -69,10 +70,12 @@ private:
     };
 
     int32_t NewHandle();
+    // Remaining references of the holder, or the failure of the completion they set off.
     int32_t DropFileHold(PAVIFILE handle);
     int32_t DropStreamHold(PAVISTREAM handle);
-    void RemoveFile(PAVIFILE handle);
-    void RemoveStream(PAVISTREAM handle);
+    // 0, or AVIERR_FILEWRITE when the file (of this stream) failed to complete.
+    int32_t RemoveFile(PAVIFILE handle);
+    int32_t RemoveStream(PAVISTREAM handle);
 
     std::map<int32_t, Entry<MovieFile>> files_;
     std::map<int32_t, Entry<MovieStream>> streams_;

@@ -11,6 +11,7 @@ struct CompressorOffer {
     bool hasQuality = false;
     bool hasKeyFrames = false;
     bool hasDataRate = false;
+    bool roundsSizeUpToEven = false; // an odd width or height becomes one pixel larger
 };
 
 struct CompressionChoice {

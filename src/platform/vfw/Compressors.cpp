@@ -12,14 +12,17 @@ std::vector<Compressor> KnownCompressors() {
                      QualityControl::None, true, false, false, 1});
     known.push_back({MakeFourCC("MJPG"), "Motion JPEG", "mjpeg", MakeFourCC("MJPG"), AV_PIX_FMT_YUVJ420P,
                      QualityControl::QuantiserScale, true, true, false, 4});
+    // MPEG-4 Part 2 stores the exact size, odd or even; H.264 in 4:2:0 only crops in steps of two.
     known.push_back({MakeFourCC("XVID"), "MPEG-4 Part 2", "mpeg4", MakeFourCC("XVID"), AV_PIX_FMT_YUV420P,
-                     QualityControl::QuantiserScale, false, true, true, 4});
+                     QualityControl::QuantiserScale, false, true, false, 4});
     known.push_back({MakeFourCC("H264"), "H.264", "libx264", MakeFourCC("H264"), AV_PIX_FMT_YUV420P,
                      QualityControl::ConstantRateFactor, false, true, true, 0});
     known.push_back({MakeFourCC("FFV1"), "FFV1 (Lossless)", "ffv1", MakeFourCC("FFV1"), AV_PIX_FMT_BGR0,
                      QualityControl::None, true, false, false, 0});
+    // Each HuffYUV frame thread keeps a copy of the picture and a zeroed worst-case packet
+    // (12 bytes a pixel): 430 MB a thread at 24 megapixels.
     known.push_back({MakeFourCC("HFYU"), "HuffYUV (Lossless)", "huffyuv", MakeFourCC("HFYU"),
-                     AV_PIX_FMT_RGB24, QualityControl::None, true, false, false, 4});
+                     AV_PIX_FMT_RGB24, QualityControl::None, true, false, false, 4, 18});
     return known;
 }
 
@@ -52,6 +55,7 @@ std::vector<CompressorOffer> CompressorOffers() {
         offer.hasQuality = c.Quality != QualityControl::None;
         offer.hasKeyFrames = !c.IntraOnly;
         offer.hasDataRate = c.HasDataRate;
+        offer.roundsSizeUpToEven = c.EvenSize;
         offers.push_back(offer);
     }
     return offers;

@@ -23,10 +23,16 @@ struct Compressor {
     QualityControl Quality = QualityControl::None;
     bool IntraOnly = true; // every frame a key frame whatever is asked
     bool HasDataRate = false;
-    bool EvenSize = false; // 4:2:0 chroma: odd sizes are padded by one row or column
+    // Odd sizes are padded by one row or column: the format cannot carry them (4:2:0 H.264 has
+    // neither odd sizes nor a crop finer than two pixels).
+    bool EvenSize = false;
     // Encoder threads: beyond four these gain next to nothing and cost a frame's memory each.
-    // 0: the encoder's own choice (x264 manages its threads; FFV1 slices share one frame).
+    // 0: the encoder's own choice (x264's threads are bounded apart, see X264LimitsFor; FFV1's
+    // slices share one frame).
     int MaxThreads = 4;
+    // What each encoder thread holds per pixel of the frame (its picture copies and packet
+    // buffer), measured at 6000 x 4000; large frames get fewer threads (see ThreadCount).
+    int ThreadBytesPerPixel = 8;
 };
 
 // The compressors this FFmpeg provides, uncompressed frames first.

@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace vfw {
@@ -23,10 +24,25 @@ uint32_t EffectiveQuality(uint32_t quality) {
     return quality > MaxQuality ? DefaultQuality : quality;
 }
 
-// What one encoder thread keeps of a frame in flight, per pixel (picture copies and output
-// buffer), and what all of them together may keep.
-constexpr int64_t BytesPerPixelPerThread = 12;
-constexpr int64_t ThreadMemoryBudget = int64_t{1} << 30;
+// What an encoder may hold at most: with the program's own pictures and buffers (about 300 MB at
+// 24 megapixels) a movie then stays under 1 GB.
+constexpr int64_t EncoderMemoryBudget = int64_t{640} << 20;
+
+// What x264 (veryfast) holds, in bytes per pixel, measured at 6000 x 4000 with x264 0.164: a
+// base, each frame thread's frames, each look-ahead frame, and all sliced threads together.
+constexpr double X264Base = 5.5;
+constexpr double X264PerFrameThread = 7.9;
+constexpr double X264PerLookahead = 2.5;
+constexpr double X264Sliced = 21.7;
+constexpr int X264DefaultLookahead = 10; // veryfast
+
+int Cores() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int64_t Pixels(int width, int height) {
+    return std::max<int64_t>(1, static_cast<int64_t>(width) * height);
+}
 
 } // namespace
 
@@ -41,10 +57,24 @@ double RateFactorFromQuality(uint32_t quality) {
 
 int ThreadCount(const Compressor& compressor, int width, int height) {
     if (compressor.MaxThreads == 0) return 0;
-    const int64_t pixels = std::max<int64_t>(1, static_cast<int64_t>(width) * height);
-    const int64_t byMemory = std::max<int64_t>(1, ThreadMemoryBudget / (pixels * BytesPerPixelPerThread));
-    const int64_t cores = std::max<unsigned>(1, std::thread::hardware_concurrency());
-    return static_cast<int>(std::min({static_cast<int64_t>(compressor.MaxThreads), byMemory, cores}));
+    const int64_t byMemory =
+        std::max<int64_t>(1, EncoderMemoryBudget / (Pixels(width, height) * compressor.ThreadBytesPerPixel));
+    return static_cast<int>(std::min<int64_t>({compressor.MaxThreads, byMemory, Cores()}));
+}
+
+X264Limits X264LimitsFor(int width, int height, int cores, bool keyFramesOnly) {
+    const double budget = static_cast<double>(EncoderMemoryBudget) / static_cast<double>(Pixels(width, height));
+    // x264's own choice: one and a half frame threads a core, each with its frames in flight.
+    const double defaults = X264Base + X264PerFrameThread * (cores * 3 / 2) + X264PerLookahead * X264DefaultLookahead;
+    X264Limits limits;
+    if (defaults <= budget) return limits;
+    // Too large for a frame per thread: all threads on one frame at a time. Where every frame is
+    // a key frame there is nothing to look ahead for; otherwise as much look-ahead as fits.
+    limits.SlicedThreads = true;
+    limits.Lookahead =
+        keyFramesOnly ? 0
+                      : std::clamp(static_cast<int>((budget - X264Sliced) / X264PerLookahead), 0, X264DefaultLookahead);
+    return limits;
 }
 
 EncoderSettings SettingsFromOptions(const Compressor& compressor, const AVI_SAVE_OPTIONS& options) {
@@ -92,6 +122,13 @@ int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compress
         if (av_opt_set(priv, "preset", "veryfast", 0) < 0) return AVIERR_COMPRESSOR;
         if (settings.RateFactor >= 0 && av_opt_set_double(priv, "crf", settings.RateFactor, 0) < 0)
             return AVIERR_COMPRESSOR;
+        // Without a key-frame interval the caller flags every frame a key frame.
+        const bool keyFramesOnly = !settings.KeyFrameIntervalChosen || settings.KeyFrameInterval <= 1;
+        const X264Limits limits = X264LimitsFor(context.width, context.height, Cores(), keyFramesOnly);
+        if (limits.SlicedThreads) {
+            const std::string params = "sliced-threads=1:rc-lookahead=" + std::to_string(limits.Lookahead);
+            if (av_opt_set(priv, "x264-params", params.c_str(), 0) < 0) return AVIERR_COMPRESSOR;
+        }
         if (settings.BitRate > 0) {
             // A cap on top of the quality target rather than a rate target.
             context.bit_rate = 0;

@@ -29,6 +29,15 @@ double RateFactorFromQuality(uint32_t quality);
 // copies would take too much memory. 0: the encoder decides.
 int ThreadCount(const Compressor& compressor, int width, int height);
 
+// How x264 runs for a frame size: its own defaults where they fit the memory an encoder may hold,
+// else all threads on one frame (sliced) with the look-ahead that fits, none where every frame is
+// a key frame.
+struct X264Limits {
+    bool SlicedThreads = false;
+    int Lookahead = -1; // -1: x264's own
+};
+X264Limits X264LimitsFor(int width, int height, int cores, bool keyFramesOnly);
+
 EncoderSettings SettingsFromOptions(const Compressor& compressor, const AVI_SAVE_OPTIONS& options);
 
 // Everything except pixel format and time base; the size must be set already. 0 or an AVIERR_* code.

@@ -49,10 +49,21 @@ int64_t Seek(void* opaque, int64_t offset, int whence) {
 
 int32_t MovieFileOutput::Open(const std::string& path, std::unique_ptr<MovieFileOutput>& output) {
     std::unique_ptr<MovieFileOutput> created(new MovieFileOutput);
-    do {
-        created->fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (created->fd_ < 0 && errno == EINTR);
+    // Read access too, for patching the header and repairing a file cut short; a file the user
+    // may only write is still written.
+    for (int access : {O_RDWR, O_WRONLY}) {
+        do {
+            created->fd_ = ::open(path.c_str(), access | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        } while (created->fd_ < 0 && errno == EINTR);
+        if (created->fd_ >= 0 || errno != EACCES) break;
+    }
     if (created->fd_ < 0) return errno == ENOMEM ? AVIERR_MEMORY : AVIERR_FILEOPEN;
+    struct stat st {};
+    if (::fstat(created->fd_, &st) == 0) {
+        created->regular_ = S_ISREG(st.st_mode);
+        created->device_ = st.st_dev;
+        created->inode_ = st.st_ino;
+    }
     auto* buffer = static_cast<unsigned char*>(av_malloc(BufferSize));
     if (buffer == nullptr) return AVIERR_MEMORY;
     created->io_ = avio_alloc_context(buffer, BufferSize, 1, &created->fd_, nullptr, WritePacket, Seek);
@@ -62,6 +73,12 @@ int32_t MovieFileOutput::Open(const std::string& path, std::unique_ptr<MovieFile
     }
     output = std::move(created);
     return AVIERR_OK;
+}
+
+bool MovieFileOutput::Flush() {
+    if (io_ == nullptr) return true;
+    avio_flush(io_);
+    return io_->error >= 0;
 }
 
 bool MovieFileOutput::Close() {
@@ -78,6 +95,14 @@ bool MovieFileOutput::Close() {
         fd_ = -1;
     }
     return ok;
+}
+
+void MovieFileOutput::CloseAndRemove(const std::string& path) {
+    Close();
+    struct stat st {};
+    if (regular_ && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == device_ &&
+        st.st_ino == inode_)
+        ::unlink(path.c_str());
 }
 
 MovieFileOutput::~MovieFileOutput() { Close(); }

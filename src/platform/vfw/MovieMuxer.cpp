@@ -1,9 +1,11 @@
 #include "platform/vfw/MovieMuxer.h"
 
 #include "platform/vfw/AviErrors.h"
+#include "platform/vfw/AviHeaderLayout.h"
 #include "platform/vfw/MovieRepair.h"
 
 extern "C" {
+#include <libavcodec/codec_desc.h>
 #include <libavutil/dict.h>
 #include <libavutil/mathematics.h>
 }
@@ -11,6 +13,15 @@ extern "C" {
 #include <cerrno>
 
 namespace vfw {
+
+namespace {
+
+// What finishing the file still writes, per frame and once: an idx1 entry (16 bytes) and an
+// OpenDML standard index entry (8), the index chunks' headers and super-index entries.
+constexpr int64_t IndexBytesPerFrame = 24;
+constexpr int64_t IndexBytesOnce = 4096;
+
+} // namespace
 
 int32_t MovieMuxer::Create(const std::string& path, std::unique_ptr<MovieMuxer>& muxer) {
     std::unique_ptr<MovieMuxer> created(new MovieMuxer);
@@ -24,6 +35,11 @@ int32_t MovieMuxer::Create(const std::string& path, std::unique_ptr<MovieMuxer>&
     if (int32_t result = MovieFileOutput::Open(path, created->output_); result != AVIERR_OK) return result;
     created->context_->pb = created->output_->Io();
     created->context_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (created->output_->IsRegularFile()) {
+        created->reservation_ = SpaceReservation::ForFile(path);
+        // Not having it yet is no failure here: the first frame asks again and fails if it must.
+        if (created->reservation_) created->reservation_->Ensure(IndexBytesOnce);
+    }
     muxer = std::move(created);
     return AVIERR_OK;
 }
@@ -59,12 +75,42 @@ int32_t MovieMuxer::Start(bool bottomUpRgb) {
         return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_FILEWRITE;
     }
     started_ = true;
+    const AVCodecDescriptor* codec = avcodec_descriptor_get(stream_->codecpar->codec_id);
+    intraOnly_ = codec != nullptr && (codec->props & AV_CODEC_PROP_INTRA_ONLY) != 0;
     // The header stays in the buffer until the first frame; frames need no copy into it.
     output_->WriteBlocksDirectly();
     return AVIERR_OK;
 }
 
+int32_t MovieMuxer::StoreFormatImageSize(uint32_t imageSize) {
+    if (!started_ || failed_) return AVIERR_INTERNAL;
+    // The header goes to the file now rather than with the first frame, so it can be patched there.
+    avio_flush(output_->Io());
+    if (output_->Io()->error < 0) {
+        failed_ = true;
+        return AVIERR_FILEWRITE;
+    }
+    constexpr int64_t ImageSizeOffset = 20; // biSizeImage within the BITMAPINFOHEADER
+    AviHeaderLayout layout;
+    // A file that cannot be read back (opened write-only) keeps FFmpeg's value.
+    if (!ReadAviHeaderLayout(output_->Descriptor(), layout) || layout.StreamFormat.Size < 40) return AVIERR_OK;
+    if (!WriteUInt32At(output_->Descriptor(), layout.StreamFormat.Data() + ImageSizeOffset, imageSize)) {
+        failed_ = true;
+        return AVIERR_FILEWRITE;
+    }
+    return AVIERR_OK;
+}
+
 int32_t MovieMuxer::WriteOne(int64_t position, AVPacket& packet) {
+    // No frame reaches the file without room held back for its index entries: a disk that fills
+    // up stops the movie here, with the room to finish the frames before.
+    const int64_t frames = static_cast<int64_t>(keyFrames_.size()) + 1;
+    if (reservation_ && !reservation_->Ensure(IndexBytesOnce + IndexBytesPerFrame * frames)) {
+        failed_ = true;
+        return AVIERR_FILEWRITE;
+    }
+    // As the muxer flags it in the index; known here in case the index has to be made afresh.
+    keyFrames_.push_back(intraOnly_ || (packet.flags & AV_PKT_FLAG_KEY) != 0);
     packet.stream_index = stream_->index;
     packet.pts = packet.dts = av_rescale_q(position, positionBase_, stream_->time_base);
     packet.duration = av_rescale_q(1, positionBase_, stream_->time_base);
@@ -82,23 +128,39 @@ int32_t MovieMuxer::WriteAt(int64_t position, AVPacket& packet) {
     if (failed_) return AVIERR_FILEWRITE;
     if (position < nextPosition_) return AVIERR_BADPARAM;
     // The muxer fills gaps itself only after its first packet; doing it here covers a movie
-    // whose first positions are empty as well.
+    // whose first positions are empty as well. Those depend on no earlier frame: they are key
+    // frames, so the movie starts with one whatever the compressor.
+    const bool leading = !packetWritten_;
     while (nextPosition_ < position) {
         av_packet_unref(emptyPacket_.get());
+        if (leading) emptyPacket_->flags = AV_PKT_FLAG_KEY;
         if (int32_t result = WriteOne(nextPosition_, *emptyPacket_); result != AVIERR_OK) return result;
     }
-    return WriteOne(position, packet);
+    const int32_t result = WriteOne(position, packet);
+    if (result == AVIERR_OK) packetWritten_ = true;
+    return result;
 }
 
 int32_t MovieMuxer::Finish() {
     if (finished_) return AVIERR_OK;
     finished_ = true;
     int32_t result = failed_ ? AVIERR_FILEWRITE : AVIERR_OK;
-    // Also after a failed write: the trailer makes what reached the disk as playable as it can be.
-    if (started_ && av_write_trailer(context_.get()) < 0) result = AVIERR_FILEWRITE;
+    if (!started_) {
+        // Nothing a player could open ever reached the file (a cancelled dialog, a refused format,
+        // a header that could not be written): an empty or half-headed file is only litter.
+        context_->pb = nullptr;
+        if (output_) output_->CloseAndRemove(path_);
+        return result;
+    }
+    // The held-back room is what the index is written into, by the trailer or by the repair.
+    if (reservation_) reservation_->Release();
+    if (av_write_trailer(context_.get()) < 0) result = AVIERR_FILEWRITE;
     context_->pb = nullptr;
-    if (output_ && !output_->Close()) result = AVIERR_FILEWRITE;
-    if (result != AVIERR_OK) CutBackToLastWholeChunk(path_);
+    if (!output_->Flush()) result = AVIERR_FILEWRITE;
+    // After a failed write the trailer writes nothing more; the repair finishes what reached
+    // the disk instead.
+    if (result != AVIERR_OK) RepairCutShortMovie(output_->Descriptor(), keyFrames_);
+    if (!output_->Close()) result = AVIERR_FILEWRITE;
     return result;
 }
 

@@ -2,9 +2,11 @@
 
 #include "platform/vfw/FFmpegHandles.h"
 #include "platform/vfw/MovieFileOutput.h"
+#include "platform/vfw/SpaceReservation.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vfw {
 
@@ -24,6 +26,9 @@ public:
     // Writes the file header. bottomUpRgb: uncompressed RGB rows are stored bottom row first.
     int32_t Start(bool bottomUpRgb);
     bool Started() const { return started_; }
+    // After Start: the stream format's biSizeImage, where FFmpeg's own (width x height x bytes
+    // per pixel) leaves out the padding of each row. 0, AVIERR_FILEWRITE or AVIERR_INTERNAL.
+    int32_t StoreFormatImageSize(uint32_t imageSize);
     bool Failed() const { return failed_; }
 
     // Writes `packet` (data, size and key flag) at `position`, after empty frames for the positions
@@ -32,7 +37,9 @@ public:
     int32_t WriteAt(int64_t position, AVPacket& packet);
     int64_t NextPosition() const { return nextPosition_; }
 
-    // Writes the index and headers (when the header was written) and closes the file; once.
+    // Writes the index and headers and closes the file; once. After a failed write (or a failed
+    // trailer) the file is repaired to hold the frames that reached it whole, indexed. A file
+    // whose header was never written is deleted instead.
     int32_t Finish();
 
 private:
@@ -40,6 +47,7 @@ private:
     int32_t WriteOne(int64_t position, AVPacket& packet);
 
     std::unique_ptr<MovieFileOutput> output_; // outlives the context, which writes through it
+    std::unique_ptr<SpaceReservation> reservation_;
     AVFormatContextUPtr context_;
     AVPacketUPtr emptyPacket_;
     AVStream* stream_ = nullptr;
@@ -47,6 +55,9 @@ private:
     std::string streamName_;
     std::string path_;
     int64_t nextPosition_ = 0;
+    bool packetWritten_ = false; // a packet of the caller's, not only empty frames before it
+    bool intraOnly_ = false;     // every frame a key frame, as the muxer's index says
+    std::vector<bool> keyFrames_; // per packet sent to the muxer
     bool started_ = false;
     bool failed_ = false;
     bool finished_ = false;

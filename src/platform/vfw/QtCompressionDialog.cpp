@@ -73,19 +73,28 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
 
+    lblEvenSizeNote = PlainLabel(
+        QStringLiteral("This compressor rounds an odd frame width or height up to even, repeating the last "
+                       "column or row of the pictures."),
+        this);
+    lblEvenSizeNote->setObjectName(QStringLiteral("lblEvenSizeNote"));
+    lblEvenSizeNote->setWordWrap(true);
+
     auto* grid = new QGridLayout(this);
-    grid->addWidget(PlainLabel(QStringLiteral("Compressor:"), this), 0, 0);
-    grid->addWidget(cmbCompressor, 0, 1, 1, 2);
-    grid->addWidget(lblQuality, 1, 0);
-    grid->addWidget(sldQuality, 1, 1);
-    grid->addWidget(lblQualityValue, 1, 2);
-    grid->addWidget(chkKeyFrameEvery, 2, 0);
-    grid->addWidget(spnKeyFrameEvery, 2, 1);
-    grid->addWidget(lblFrames, 2, 2);
-    grid->addWidget(chkDataRate, 3, 0);
-    grid->addWidget(spnDataRate, 3, 1);
-    grid->addWidget(lblKilobytes, 3, 2);
-    grid->addWidget(buttons, 4, 0, 1, 3);
+    int row = 0;
+    grid->addWidget(PlainLabel(QStringLiteral("Compressor:"), this), row, 0);
+    grid->addWidget(cmbCompressor, row++, 1, 1, 2);
+    grid->addWidget(lblEvenSizeNote, row++, 1, 1, 2);
+    grid->addWidget(lblQuality, row, 0);
+    grid->addWidget(sldQuality, row, 1);
+    grid->addWidget(lblQualityValue, row++, 2);
+    grid->addWidget(chkKeyFrameEvery, row, 0);
+    grid->addWidget(spnKeyFrameEvery, row, 1);
+    grid->addWidget(lblFrames, row++, 2);
+    grid->addWidget(chkDataRate, row, 0);
+    grid->addWidget(spnDataRate, row, 1);
+    grid->addWidget(lblKilobytes, row++, 2);
+    grid->addWidget(buttons, row, 0, 1, 3);
 
     const bool keyFramesAsked = (dialogFlags & OfferKeyFrames) != 0;
     const bool dataRateAsked = (dialogFlags & OfferDataRate) != 0;
@@ -118,6 +127,7 @@ void QtCompressionDialog::ShowCompressorSettings() {
     const bool quality = offer != nullptr && offer->hasQuality;
     const bool keyFrames = offer != nullptr && offer->hasKeyFrames;
     const bool dataRate = offer != nullptr && offer->hasDataRate;
+    lblEvenSizeNote->setVisible(offer != nullptr && offer->roundsSizeUpToEven);
     lblQuality->setEnabled(quality);
     sldQuality->setEnabled(quality);
     lblQualityValue->setEnabled(quality);

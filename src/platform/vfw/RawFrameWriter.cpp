@@ -47,6 +47,10 @@ int32_t RawFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format, AV
         par->extradata_size = static_cast<int>(paletteBytes);
     }
     if (int32_t result = muxer.Start(!format.TopDown); result != AVIERR_OK) return result;
+    // Players that take the row stride from the format need the padded rows it really holds.
+    if (int32_t result = muxer.StoreFormatImageSize(static_cast<uint32_t>(format.ImageSize));
+        result != AVIERR_OK)
+        return result;
     writer = std::move(created);
     return AVIERR_OK;
 }
