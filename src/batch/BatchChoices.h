@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSize>
+#include "platform/vfw/CompressionChoice.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -17,13 +18,12 @@ struct BatchChoices {
     QString outputPath; // absolute
     QString folder;     // absolute, the folder whose pictures become the frames
     int32_t framesPerSecond = 15;
-    uint32_t compressor = 0; // the video library's FourCC for it
-    int32_t quality = 75;    // 0 to 100
-    int16_t everyNth = 1;    // 1: every picture
+    // The compressor, its quality, the frame size and flicker smoothing, as the compression
+    // dialog would be answered.
+    CompressionChoice compression;
+    int16_t everyNth = 1; // 1: every picture
     std::optional<PictureRange> range;
     bool reverse = false;
-    QSize fitWithin; // empty: the pictures' own size
-    bool smoothFlicker = false;
     bool validate = true; // decode each picture while listing and leave out those that fail
     bool overwrite = false;
     bool quiet = false;

@@ -2,11 +2,19 @@
 
 #include "batch/BatchExitStatus.h"
 #include "batch/BatchMarks.h"
+#include "batch/BatchMovieHost.h"
 #include "batch/BatchPictureList.h"
+#include "batch/BatchTempBitmap.h"
 #include "batch/OutputPath.h"
 #include "batch/ProgressReport.h"
+#include "batch/ReportedMessages.h"
 #include "batch/StopSignals.h"
+#include "batch/VideoErrorText.h"
+#include "bitmap/SizeMismatchMarker.h"
 #include "folder/ListCandidates.h"
+#include "movie/MovieWriter.h"
+#include "platform/PictureCodec.h"
+#include "platform/RuntimeError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +82,78 @@ std::optional<int> CheckAgainstList(const BatchChoices& choices, const BatchPict
     }
     return std::nullopt;
 }
+QString WriteFailure(const QString& outputPath, int32_t result) {
+    return QStringLiteral("Could not open %1 for writing. (%2)")
+        .arg(Quoted(outputPath), VideoErrorText(result));
+}
+
+// Writes the movie through the window's movie writer; the exit status.
+int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const std::vector<bool>& marks,
+               ProgressReport& report) {
+    const BatchTempBitmap temporary;
+    if (temporary.Path().isEmpty()) {
+        report.Problem(temporary.Problem());
+        return BatchExit::MovieNotWritten;
+    }
+    MovieSettings settings;
+    settings.outputPath = choices.outputPath;
+    settings.framesPerSecond = choices.framesPerSecond;
+    settings.reverse = choices.reverse;
+    settings.temporaryBitmap = temporary.Path();
+    settings.compression = choices.compression;
+
+    AVIFileInit();
+    PAVIFILE file = 0;
+    BitmapPicture surface;
+    FlagMarker marker;
+    ReportedMessages messages(report);
+    BatchMovieHost host(list.pictures, marks, report);
+    MovieWriter writer(std::move(settings), file, surface, marker, messages, host);
+    MovieOutcome outcome = MovieOutcome::Stopped;
+    try {
+        outcome = writer.Run();
+    } catch (const RuntimeError& e) {
+        // An invalid call ends a window's program; here it ends the movie like any other failure.
+        report.Problem(QStringLiteral("Error %1: %2").arg(e.Number()).arg(ErrorDescription(e.Number())));
+        return BatchExit::MovieNotWritten;
+    }
+    // A stopped movie is completed here, by the last release of its file.
+    const int32_t completion = writer.ReleaseHandles();
+    AVIFileExit();
+
+    switch (outcome) {
+    case MovieOutcome::Finished:
+        report.Notice(
+            QStringLiteral("%1 complete: %2 frames").arg(Quoted(choices.outputPath)).arg(host.FrameTotal()));
+        break;
+    case MovieOutcome::Cancelled:
+        if (completion < 0) {
+            report.Problem(WriteFailure(choices.outputPath, completion));
+            return BatchExit::MovieNotWritten;
+        }
+        report.Problem(QStringLiteral("stopped: %1 holds the first %2 of %3 frames")
+                           .arg(Quoted(choices.outputPath))
+                           .arg(host.FramesFinished())
+                           .arg(host.FrameTotal()));
+        return BatchExit::StoppedBy(StopSignals::Received());
+    case MovieOutcome::NoFirstBitmap:
+        report.Problem(QStringLiteral("Could not load first bitmap file in list! (%1)")
+                           .arg(Quoted(list.pictures.front())));
+        return BatchExit::MovieNotWritten;
+    case MovieOutcome::Stopped:
+        report.Problem(QStringLiteral("Movie stopped: ") + writer.StopReason());
+        return BatchExit::MovieNotWritten;
+    case MovieOutcome::OptionsCancelled:
+    case MovieOutcome::VideoCallFailed:
+    case MovieOutcome::CompletionFailed:
+        report.Problem(WriteFailure(choices.outputPath, writer.Result()));
+        return BatchExit::MovieNotWritten;
+    }
+    if (host.FramesRepeated() > 0)
+        report.Notice(QStringLiteral("%1 of the pictures do not decode; each repeats the frame before it")
+                          .arg(host.FramesRepeated()));
+    return BatchExit::Complete;
+}
 } // namespace
 
 int MakeMovieWithoutWindow(const BatchChoices& choices, const QString& programName) {
@@ -86,8 +166,5 @@ int MakeMovieWithoutWindow(const BatchChoices& choices, const QString& programNa
     if (const std::optional<int> status = CheckAgainstList(choices, list, report)) return *status;
     const std::vector<bool> marks =
         BatchMarks(static_cast<int>(list.pictures.size()), choices.everyNth, choices.range);
-    (void)marks;
-
-    report.Problem(QStringLiteral("this build cannot write the movie yet"));
-    return BatchExit::MovieNotWritten;
+    return WriteMovie(choices, list, marks, report);
 }

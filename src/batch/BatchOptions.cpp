@@ -5,6 +5,7 @@
 #include "marking/EveryNthStep.h"
 #include "marking/RangeReading.h"
 #include "movie/FrameRate.h"
+#include "platform/vfw/FrameSizeFit.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -25,7 +26,27 @@ const QString NoCheck = QStringLiteral("no-check");
 const QString Overwrite = QStringLiteral("overwrite");
 const QString Quiet = QStringLiteral("quiet");
 
-constexpr int LargestFrameSide = 65535;
+constexpr FrameSizeFit Fits[] = {FrameSizeFit::Fit3840x2160, FrameSizeFit::Fit2560x1440,
+                                 FrameSizeFit::Fit1920x1080, FrameSizeFit::Fit1280x720};
+
+QString BoxName(FrameSizeFit fit) {
+    const vfw::FrameSize box = vfw::FitBox(fit);
+    return QStringLiteral("%1x%2").arg(box.width).arg(box.height);
+}
+
+// The compression dialog's frame sizes, by their boxes: "1920x1080".
+std::optional<FrameSizeFit> FrameSizeNamed(const QString& text) {
+    for (FrameSizeFit fit : Fits)
+        if (text.compare(BoxName(fit), Qt::CaseInsensitive) == 0) return fit;
+    return std::nullopt;
+}
+
+QString FrameSizeNames() {
+    QStringList names;
+    for (FrameSizeFit fit : Fits)
+        names << BoxName(fit);
+    return names.join(QStringLiteral(", "));
+}
 
 QString Quoted(const QString& text) {
     return '\'' + text + '\'';
@@ -64,13 +85,14 @@ QString ReadValues(const QCommandLineParser& parser, BatchChoices& c) {
             return ValueMistake(
                 Compressor, name,
                 QStringLiteral("this build cannot write it; it can write %1").arg(available.join(", ")));
-        c.compressor = *handler;
+        c.compression.fccHandler = *handler;
     }
     if (parser.isSet(Quality)) {
         const QString text = parser.value(Quality);
         const std::optional<int> quality = WholeNumberIn(text, 0, 100);
         if (!quality) return ValueMistake(Quality, text, QStringLiteral("a whole number from 0 to 100"));
-        c.quality = *quality;
+        // The dialog's quality runs from 0 to 10000 in steps of 100.
+        c.compression.quality = *quality * 100;
     }
     if (parser.isSet(Every)) {
         const QString text = parser.value(Every);
@@ -90,17 +112,9 @@ QString ReadValues(const QCommandLineParser& parser, BatchChoices& c) {
     }
     if (parser.isSet(Size)) {
         const QString text = parser.value(Size);
-        static const QRegularExpression form(QStringLiteral("^([0-9]+)[xX]([0-9]+)$"));
-        const QRegularExpressionMatch m = form.match(text);
-        const std::optional<int> w =
-            m.hasMatch() ? WholeNumberIn(m.captured(1), 1, LargestFrameSide) : std::nullopt;
-        const std::optional<int> h =
-            m.hasMatch() ? WholeNumberIn(m.captured(2), 1, LargestFrameSide) : std::nullopt;
-        if (!w || !h)
-            return ValueMistake(
-                Size, text,
-                QStringLiteral("a width and a height from 1 to %1 such as 1920x1080").arg(LargestFrameSide));
-        c.fitWithin = QSize(*w, *h);
+        const std::optional<FrameSizeFit> fit = FrameSizeNamed(text);
+        if (!fit) return ValueMistake(Size, text, QStringLiteral("the frame sizes are ") + FrameSizeNames());
+        c.compression.frameSize = *fit;
     }
     return {};
 }
@@ -136,9 +150,12 @@ void AddBatchOptions(QCommandLineParser& parser) {
                         "pictures of the range that every Nth keeps."),
          QStringLiteral("A-B")},
         {Reverse, QStringLiteral("Backwards, from the last picture to the first.")},
-        {Size, QStringLiteral("Frames fitted within W x H pixels (default: the first picture's size)."),
+        {Size,
+         QStringLiteral("Frames scaled down to fit within %1, as the compression dialog's frame size "
+                        "(default: the pictures' own size).")
+             .arg(FrameSizeNames()),
          QStringLiteral("WxH")},
-        {SmoothFlicker, QStringLiteral("Smooths the changes of brightness between frames.")},
+        {SmoothFlicker, QStringLiteral("Smooth flicker, as the compression dialog's choice.")},
         {NoCheck, QStringLiteral("Lists the pictures without decoding them first: faster, and a picture that "
                                  "does not decode repeats the frame before it.")},
         {Overwrite, QStringLiteral("Replaces <movie.avi> when it exists.")},
@@ -169,9 +186,9 @@ BatchReading ReadBatchOptions(const QCommandLineParser& parser, const QString& w
         r.mistake = text;
         return r;
     };
-    c.compressor = *CompressorNamed(QStringLiteral("mjpeg"));
+    c.compression.fccHandler = *CompressorNamed(QStringLiteral("mjpeg"));
     c.reverse = parser.isSet(Reverse);
-    c.smoothFlicker = parser.isSet(SmoothFlicker);
+    c.compression.smoothFlicker = parser.isSet(SmoothFlicker);
     c.validate = !parser.isSet(NoCheck);
     c.overwrite = parser.isSet(Overwrite);
     c.quiet = parser.isSet(Quiet);

@@ -100,7 +100,9 @@ void ProgressReport::Notice(const QString& text) {
     if (style_ != ProgressStyle::Silent) Line(text);
 }
 
-void ProgressReport::Problem(const QString& text) { Line(text); }
+void ProgressReport::Problem(const QString& text) {
+    Line(text);
+}
 
 void ProgressReport::Line(const QString& text) {
     QString line;

@@ -32,7 +32,7 @@ protected:
         BatchChoices c;
         c.outputPath = Work() + "/out.avi";
         c.folder = Work() + "/shots";
-        c.compressor = *CompressorNamed("mjpeg");
+        c.compression.fccHandler = *CompressorNamed("mjpeg");
         if (change) change(c);
         return c;
     }
@@ -54,11 +54,11 @@ TEST_F(BatchCommandLineTest, EachOptionIsReadIntoTheMoviesChoices) {
         {{"--fps", "1"}, Expected([](BatchChoices& c) { c.framesPerSecond = 1; })},
         {{"--fps", "30"}, Expected([](BatchChoices& c) { c.framesPerSecond = 30; })},
         {{"--compressor", "full"},
-         Expected([](BatchChoices& c) { c.compressor = *CompressorNamed("full"); })},
+         Expected([](BatchChoices& c) { c.compression.fccHandler = *CompressorNamed("full"); })},
         {{"--compressor", "FFV1"},
-         Expected([](BatchChoices& c) { c.compressor = *CompressorNamed("ffv1"); })},
-        {{"--quality", "0"}, Expected([](BatchChoices& c) { c.quality = 0; })},
-        {{"--quality", "100"}, Expected([](BatchChoices& c) { c.quality = 100; })},
+         Expected([](BatchChoices& c) { c.compression.fccHandler = *CompressorNamed("ffv1"); })},
+        {{"--quality", "0"}, Expected([](BatchChoices& c) { c.compression.quality = 0; })},
+        {{"--quality", "100"}, Expected([](BatchChoices& c) { c.compression.quality = 10000; })},
         {{"--every", "3"}, Expected([](BatchChoices& c) { c.everyNth = 3; })},
         {{"--every", "2.5"}, Expected([](BatchChoices& c) { c.everyNth = 2; })},
         {{"--every", "99.7"}, Expected([](BatchChoices& c) { c.everyNth = 100; })},
@@ -79,9 +79,15 @@ TEST_F(BatchCommandLineTest, EachOptionIsReadIntoTheMoviesChoices) {
              c.range = PictureRange{9999, 99999};
          })},
         {{"--reverse"}, Expected([](BatchChoices& c) { c.reverse = true; })},
-        {{"--size", "1920x1080"}, Expected([](BatchChoices& c) { c.fitWithin = QSize(1920, 1080); })},
-        {{"--size", "640X480"}, Expected([](BatchChoices& c) { c.fitWithin = QSize(640, 480); })},
-        {{"--smooth-flicker"}, Expected([](BatchChoices& c) { c.smoothFlicker = true; })},
+        {{"--size", "1920x1080"},
+         Expected([](BatchChoices& c) { c.compression.frameSize = FrameSizeFit::Fit1920x1080; })},
+        {{"--size", "3840X2160"},
+         Expected([](BatchChoices& c) { c.compression.frameSize = FrameSizeFit::Fit3840x2160; })},
+        {{"--size", "2560x1440"},
+         Expected([](BatchChoices& c) { c.compression.frameSize = FrameSizeFit::Fit2560x1440; })},
+        {{"--size", "1280x720"},
+         Expected([](BatchChoices& c) { c.compression.frameSize = FrameSizeFit::Fit1280x720; })},
+        {{"--smooth-flicker"}, Expected([](BatchChoices& c) { c.compression.smoothFlicker = true; })},
         {{"--no-check"}, Expected([](BatchChoices& c) { c.validate = false; })},
         {{"--overwrite"}, Expected([](BatchChoices& c) { c.overwrite = true; })},
         {{"--quiet"}, Expected([](BatchChoices& c) { c.quiet = true; })},
@@ -170,12 +176,12 @@ TEST_F(BatchCommandLineTest, MistakesAreRefusedWithOneLineAndExitStatus2) {
         {{"--make-movie", "out.avi", "--range", "1-99999999999", "shots"},
          "--range '1-99999999999': Argument 2 is too large a number"},
         {{"--make-movie", "out.avi", "--size", "1920", "shots"},
-         "--size '1920': a width and a height from 1"},
-        {{"--make-movie", "out.avi", "--size", "0x480", "shots"},
-         "--size '0x480': a width and a height from 1"},
-        {{"--make-movie", "out.avi", "--size", "640x-4", "shots"}, "--size '640x-4': a width and a height"},
-        {{"--make-movie", "out.avi", "--size", "70000x480", "shots"},
-         "--size '70000x480': a width and a height"},
+         "--size '1920': the frame sizes are 3840x2160, 2560x1440, 1920x1080, 1280x720"},
+        {{"--make-movie", "out.avi", "--size", "640x480", "shots"}, "--size '640x480': the frame sizes are"},
+        {{"--make-movie", "out.avi", "--size", "1920x1080x3", "shots"},
+         "--size '1920x1080x3': the frame sizes are"},
+        {{"--make-movie", "out.avi", "--size", " 1920x1080", "shots"},
+         "--size ' 1920x1080': the frame sizes are"},
         {{"--make-movie", "old.avi", "shots"}, "'old.avi': exists already; --overwrite replaces it"},
         {{"--make-movie", "dangling.avi", "shots"},
          "'dangling.avi': exists already; --overwrite replaces it"},
