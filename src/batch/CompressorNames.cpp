@@ -21,6 +21,12 @@ std::optional<uint32_t> CompressorNamed(const QString& name) {
     return std::nullopt;
 }
 
+QString CompressorName(uint32_t handler) {
+    for (const NamedCompressor& n : Names)
+        if (n.handler == handler) return QLatin1String(n.name);
+    return {};
+}
+
 QStringList AvailableCompressorNames() {
     QStringList names;
     for (const vfw::Compressor& c : vfw::AvailableCompressors())
