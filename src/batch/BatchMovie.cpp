@@ -16,7 +16,6 @@
 #include "platform/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -82,6 +81,7 @@ std::optional<int> CheckAgainstList(const BatchChoices& choices, const BatchPict
     }
     return std::nullopt;
 }
+
 QString WriteFailure(const QString& outputPath, int32_t result) {
     return QStringLiteral("Could not open %1 for writing. (%2)")
         .arg(Quoted(outputPath), VideoErrorText(result));
@@ -123,9 +123,16 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
 
     switch (outcome) {
     case MovieOutcome::Finished:
+        if (const int empty = host.FramesFinished() - host.FramesWritten(); empty > 0)
+            report.Notice(QStringLiteral("%1 of the pictures have another size than the first; their frames "
+                                         "are left empty")
+                              .arg(empty));
+        if (host.FramesRepeated() > 0)
+            report.Notice(QStringLiteral("%1 of the pictures do not decode; each repeats the frame before it")
+                              .arg(host.FramesRepeated()));
         report.Notice(
             QStringLiteral("%1 complete: %2 frames").arg(Quoted(choices.outputPath)).arg(host.FrameTotal()));
-        break;
+        return BatchExit::Complete;
     case MovieOutcome::Cancelled:
         if (completion < 0) {
             report.Problem(WriteFailure(choices.outputPath, completion));
@@ -149,10 +156,7 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
         report.Problem(WriteFailure(choices.outputPath, writer.Result()));
         return BatchExit::MovieNotWritten;
     }
-    if (host.FramesRepeated() > 0)
-        report.Notice(QStringLiteral("%1 of the pictures do not decode; each repeats the frame before it")
-                          .arg(host.FramesRepeated()));
-    return BatchExit::Complete;
+    return BatchExit::MovieNotWritten;
 }
 } // namespace
 

@@ -151,15 +151,15 @@ void AddBatchOptions(QCommandLineParser& parser) {
          QStringLiteral("A-B")},
         {Reverse, QStringLiteral("Backwards, from the last picture to the first.")},
         {Size,
-         QStringLiteral("Frames scaled down to fit within %1, as the compression dialog's frame size "
-                        "(default: the pictures' own size).")
+         QStringLiteral("Frames scaled down to fit within W x H, one of the compression dialog's frame "
+                        "sizes: %1 (default: the pictures' own size).")
              .arg(FrameSizeNames()),
          QStringLiteral("WxH")},
         {SmoothFlicker, QStringLiteral("Smooth flicker, as the compression dialog's choice.")},
         {NoCheck, QStringLiteral("Lists the pictures without decoding them first: faster, and a picture that "
                                  "does not decode repeats the frame before it.")},
         {Overwrite, QStringLiteral("Replaces <movie.avi> when it exists.")},
-        {Quiet, QStringLiteral("No progress on standard error, only mistakes.")},
+        {Quiet, QStringLiteral("No progress on standard error, only problems.")},
     });
 }
 

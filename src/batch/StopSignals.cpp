@@ -13,6 +13,7 @@ std::atomic<int> firstSignal{0};
 std::atomic<int> signalCount{0};
 
 struct sigaction previous[std::size(Caught)];
+struct sigaction previousPipe {};
 
 extern "C" void NoteStop(int signalNumber) {
     int none = 0;
@@ -41,9 +42,16 @@ StopSignals::StopSignals() {
         // A signal ignored from the start (nohup, a background job of a script) stays ignored.
         if (previous[i].sa_handler != SIG_IGN) sigaction(Caught[i], &noting, nullptr);
     }
+    // Progress written to a reader that has gone (`| head`) fails quietly instead of ending the
+    // program in the middle of a movie.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previousPipe);
 }
 
 StopSignals::~StopSignals() {
+    sigaction(SIGPIPE, &previousPipe, nullptr);
     for (size_t i = 0; i < std::size(Caught); ++i)
         sigaction(Caught[i], &previous[i], nullptr);
 }

@@ -3,7 +3,8 @@
 // While an object lives, SIGINT, SIGTERM and SIGHUP do not end the program: the first one is
 // noted, and a movie under way stops after its current frame with a playable file. A third
 // signal ends the program as the signal would have, for a run that does not stop. A signal that
-// was ignored when the object was made stays ignored. One object at a time.
+// was ignored when the object was made stays ignored. SIGPIPE is ignored: a broken pipe on
+// standard error does not end a movie half-written either. One object at a time.
 class StopSignals {
 public:
     StopSignals();

@@ -23,6 +23,12 @@ TEST(StopSignalsTest, EachStopSignalIsNotedInsteadOfEndingTheProgramAndTheFirstO
         }
         EXPECT_EQ(HandlerOf(first), before) << "the earlier handler is back";
     }
+    const auto pipeBefore = HandlerOf(SIGPIPE);
+    {
+        StopSignals stop;
+        EXPECT_EQ(HandlerOf(SIGPIPE), SIG_IGN) << "a reader of standard error that goes ends nothing";
+    }
+    EXPECT_EQ(HandlerOf(SIGPIPE), pipeBefore);
     StopSignals again;
     EXPECT_EQ(StopSignals::Received(), 0) << "a new run starts without a stop";
 }
