@@ -26,9 +26,6 @@ const QString NoCheck = QStringLiteral("no-check");
 const QString Overwrite = QStringLiteral("overwrite");
 const QString Quiet = QStringLiteral("quiet");
 
-constexpr FrameSizeFit Fits[] = {FrameSizeFit::Fit3840x2160, FrameSizeFit::Fit2560x1440,
-                                 FrameSizeFit::Fit1920x1080, FrameSizeFit::Fit1280x720};
-
 QString BoxName(FrameSizeFit fit) {
     const vfw::FrameSize box = vfw::FitBox(fit);
     return QStringLiteral("%1x%2").arg(box.width).arg(box.height);
@@ -36,14 +33,14 @@ QString BoxName(FrameSizeFit fit) {
 
 // The compression dialog's frame sizes, by their boxes: "1920x1080".
 std::optional<FrameSizeFit> FrameSizeNamed(const QString& text) {
-    for (FrameSizeFit fit : Fits)
+    for (FrameSizeFit fit : vfw::ScalingFits())
         if (text.compare(BoxName(fit), Qt::CaseInsensitive) == 0) return fit;
     return std::nullopt;
 }
 
 QString FrameSizeNames() {
     QStringList names;
-    for (FrameSizeFit fit : Fits)
+    for (FrameSizeFit fit : vfw::ScalingFits())
         names << BoxName(fit);
     return names.join(QStringLiteral(", "));
 }
