@@ -1,9 +1,9 @@
 #include "folder/ValidationAhead.h"
 
+#include "folder/ListCandidates.h"
 #include "folder/PictureNames.h"
 #include "platform/DirListing.h"
 #include "platform/PreviewPictures.h"
-#include "folder/ListCandidates.h"
 
 #include <vector>
 
