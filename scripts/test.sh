@@ -21,11 +21,9 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" | tee -a "$log"
 
 echo "== thread sanitizer build"
-# Its options are built in (cmake/ThreadSanitizerDefaults.cpp). Left out for now: the scaler reads
-# past the end of a 2560 x 1440 bitmap whose rows have no padding, and this build's allocator
-# leaves the page after such a buffer unmapped.
+# Its options are built in (cmake/ThreadSanitizerDefaults.cpp).
 scripts/build.sh build-tsan -DFLICKBROOK_TSAN=ON -DFLICKBROOK_BUILD_BENCH=OFF
-ctest --test-dir build-tsan --output-on-failure -j"$jobs" -E 'ScaledMovieTest.*2560x1440' | tee -a "$log"
+ctest --test-dir build-tsan --output-on-failure -j"$jobs" | tee -a "$log"
 
 echo "== fuzzing"
 scripts/fuzz.sh "${FUZZ_SECONDS:-8}"

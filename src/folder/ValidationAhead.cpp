@@ -1,9 +1,9 @@
 #include "folder/ValidationAhead.h"
 
+#include "folder/ListCandidates.h"
 #include "folder/PictureNames.h"
 #include "platform/DirListing.h"
 #include "platform/PreviewPictures.h"
-#include "window/CheckList.h"
 
 #include <vector>
 
@@ -15,7 +15,7 @@ ValidationAhead::ValidationAhead(bool validating, PreviewPictures& previews, con
     names.insert(names.begin(), firstName);
     std::vector<QString> candidates;
     for (const QString& name : names) {
-        if (candidates.size() >= static_cast<size_t>(CheckList::MaxEntries)) break;
+        if (candidates.size() >= static_cast<size_t>(MaxListPictures)) break;
         const QString path = folder + '/' + name;
         if (name != QStringLiteral(".") && name != QStringLiteral("..") && IsLoadPicture(name, path))
             candidates.push_back(path);
