@@ -24,7 +24,8 @@ public:
                                                    int flags, int bands = 0);
 
     // Converts the format's Width x Height from `data` into the frame's planes (a frame larger than
-    // the picture keeps the rest as it was). False when libswscale fails.
+    // the picture keeps the rest as it was). `data` must be readable a little past its end, as
+    // ScalerSource gives it. False when libswscale fails.
     bool Convert(const uint8_t* data, const AVFrame& frame);
     size_t BandCount() const { return bands_.size(); }
 

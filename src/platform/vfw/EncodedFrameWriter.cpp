@@ -88,7 +88,8 @@ AVFrame* EncodedFrameWriter::WritableFrame() {
 }
 
 int32_t EncodedFrameWriter::Convert(const uint8_t* data, AVFrame& frame) {
-    if (!converter_->Convert(data, frame)) return AVIERR_COMPRESSOR;
+    if (!converter_->Convert(source_.Rows(data, static_cast<size_t>(format_.ImageSize)), frame))
+        return AVIERR_COMPRESSOR;
 
     // An odd size padded to even: repeat the last column and row of the luma plane (the chroma
     // planes already cover the padded size).

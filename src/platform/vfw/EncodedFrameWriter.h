@@ -6,6 +6,7 @@
 #include "platform/vfw/EncoderSettings.h"
 #include "platform/vfw/FrameWriter.h"
 #include "platform/vfw/MovieMuxer.h"
+#include "platform/vfw/ScalerSource.h"
 
 #include <memory>
 #include <vector>
@@ -39,6 +40,7 @@ private:
     EncoderSettings settings_;
     AVCodecContextUPtr codec_;
     std::unique_ptr<BandedConverter> converter_;
+    ScalerSource source_;
     std::vector<AVFrameUPtr> frames_;
     AVPacketUPtr packet_;
     bool flushed_ = false;
