@@ -1,11 +1,11 @@
 #include "movie/WindowMovieHost.h"
 
-#include "folder/RepaintThrottle.h"
 #include "movie/SurfacePreview.h"
 #include "window/CheckList.h"
 #include "window/PictureSurface.h"
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
+#include "window/RepaintThrottle.h"
 #include "window/fMain.h"
 
 #include <QLabel>
