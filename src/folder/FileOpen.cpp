@@ -2,13 +2,13 @@
 
 #include "folder/GrowingList.h"
 #include "folder/ListCandidates.h"
-#include "folder/RepaintThrottle.h"
 #include "folder/ValidationAhead.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 #include "window/LabelColour.h"
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
+#include "window/RepaintThrottle.h"
 
 #include <QCheckBox>
 #include <QLabel>

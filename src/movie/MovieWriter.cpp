@@ -1,12 +1,14 @@
 #include "movie/MovieWriter.h"
 
 #include "bitmap/cDIB.h"
+#include "movie/FramesAhead.h"
 #include "movie/MovieHost.h"
 #include "platform/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <new>
 
 MovieWriter::MovieWriter(MovieSettings settings, PAVIFILE& file, BitmapPicture& surface,
@@ -19,6 +21,8 @@ MovieWriter::~MovieWriter() {
 }
 
 MovieOutcome MovieWriter::Run() {
+    // However the run ends, no worker outlives it and nothing read ahead stays in memory.
+    const auto dropAhead = qScopeGuard([this] { ahead_.reset(); });
     try {
         return Steps();
     } catch (const RuntimeError& e) {
@@ -37,6 +41,11 @@ MovieOutcome MovieWriter::Steps() {
     dib_ = std::make_unique<cDIB>(messages_, marker_);
     if (host_.EntryCount() == 0) return Stop(QStringLiteral("there are no pictures in the list"));
     host_.BeforeFirstBitmap();
+    // The loop's first pictures decode while entry 0 is read here and the user chooses the compressor.
+    if (settings_.readAhead) {
+        ahead_ = std::make_unique<FramesAhead>(host_, settings_.reverse, settings_.beforeReadAheadDecode);
+        ahead_->ExpectFrom(0, host_.EntryCount());
+    }
     if (!ReadFrameBitmap(0)) return MovieOutcome::NoFirstBitmap;
 
     if (!SetUpStreams()) return result_ == 0 ? MovieOutcome::OptionsCancelled : MovieOutcome::VideoCallFailed;
@@ -94,6 +103,7 @@ std::optional<MovieOutcome> MovieWriter::WriteFrames() {
         if (host_.StopRequested() == MovieStop::Now) return MovieOutcome::Cancelled;
         // The host's yield may have changed the list again; marks and the marker are read afresh.
         if (p < host_.EntryCount() && host_.IsMarked(p)) {
+            if (ahead_) ahead_->ExpectFrom(step, count);
             ReadFrameBitmap(p);
             if (!marker_.IsRaised()) {
                 result_ = AVIStreamWrite(compressed_, framePosition, 1, dib_->PointerToBits(),
@@ -131,10 +141,12 @@ bool MovieWriter::ReadFrameBitmap(int entry) {
     return read;
 }
 
-// The one place a picture reaches the surface, decoded here on the spot. False when the file is
-// not a picture the decoder can read; the surface then keeps what it held. Other failures are
-// raised.
+// The one place a picture reaches the surface: a frame's picture read ahead by a worker from the
+// file as it is now, or else decoded here on the spot (the first bitmap always is). False when the
+// file is not a picture the decoder can read; the surface then keeps what it held. Other failures
+// are raised.
 bool MovieWriter::DecodeIntoSurface(const QString& path) {
+    if (ahead_ && haveFirstBitmap_ && ahead_->TakeInto(path, surface_)) return true;
     try {
         LoadPictureForSaving(path, surface_);
         return true;

@@ -5,9 +5,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class FramesAhead;
 class cDIB;
 class IMessageBox;
 class MovieHost;
@@ -23,6 +25,11 @@ struct MovieSettings {
     HWND owner = 0;               // owner of the compression options dialog
     // Given: the movie is compressed so, and no dialog is shown (a movie made without a window).
     std::optional<CompressionChoice> compression;
+    // The next marked pictures decoded on worker threads while the loop works; off, each picture
+    // is decoded at its turn only.
+    bool readAhead = true;
+    // Runs on a read-ahead worker before each decode (tests hold workers there).
+    std::function<void(const QString& path)> beforeReadAheadDecode;
 };
 
 enum class MovieOutcome {
@@ -84,6 +91,7 @@ private:
     MovieHost& host_;
 
     std::unique_ptr<cDIB> dib_;
+    std::unique_ptr<FramesAhead> ahead_; // for the length of one run
     PAVISTREAM plain_ = 0;
     PAVISTREAM compressed_ = 0;
     int32_t result_ = 0; // the last video call's result

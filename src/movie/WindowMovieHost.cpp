@@ -5,9 +5,17 @@
 #include "window/PictureSurface.h"
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
+#include "window/RepaintThrottle.h"
 #include "window/fMain.h"
 
 #include <QLabel>
+
+WindowMovieHost::WindowMovieHost(fMain& window, bool reverse)
+    : w_(window), reverse_(reverse),
+      paints_(std::make_unique<RepaintThrottle>(std::initializer_list<QWidget*>{
+          w_.lstDIBList, w_.HScroll1, w_.lblStatus, w_.lblPreview, w_.imgPreview})) {}
+
+WindowMovieHost::~WindowMovieHost() = default;
 
 int WindowMovieHost::EntryCount() const {
     return w_.lstDIBList->ListCount();
@@ -35,6 +43,7 @@ void WindowMovieHost::EnterPosition(int position) {
 }
 
 void WindowMovieHost::ShowPosition(int position) {
+    paints_->BeforeYield();
     w_.lstDIBList->SetListIndex(position);
     // The scroller's change handling yields, and there the user may move the focus elsewhere.
     w_.HScroll1->SetValue(w_.lstDIBList->ListIndex());
@@ -65,6 +74,7 @@ void WindowMovieHost::FrameWritten(int p, bool surfaceIsCurrent) {
 }
 
 void WindowMovieHost::Yield() {
+    paints_->BeforeYield();
     w_.DoEvents();
 }
 

@@ -2,13 +2,19 @@
 
 #include "movie/MovieHost.h"
 
+#include <memory>
+
+class RepaintThrottle;
 class fMain;
 
 // The window's side of a movie: the list and its marks, the focus and the scroller following
 // the loop, the status texts, caption and preview, the yields, and Esc or a close.
 class WindowMovieHost : public MovieHost {
 public:
-    WindowMovieHost(fMain& window, bool reverse) : w_(window), reverse_(reverse) {}
+    WindowMovieHost(fMain& window, bool reverse);
+    ~WindowMovieHost() override;
+    WindowMovieHost(const WindowMovieHost&) = delete;
+    WindowMovieHost& operator=(const WindowMovieHost&) = delete;
 
     int EntryCount() const override;
     QString EntryPath(int entry) const override;
@@ -25,4 +31,7 @@ public:
 private:
     fMain& w_;
     bool reverse_;
+    // Positions can follow each other far faster than a screen shows them: what the loop moves
+    // and writes is painted at the throttle's pace, and once more, as it stands, at the end.
+    std::unique_ptr<RepaintThrottle> paints_;
 };

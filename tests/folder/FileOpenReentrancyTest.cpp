@@ -1,5 +1,5 @@
-#include "folder/RepaintThrottle.h"
 #include "marking/LoadedListFixture.h"
+#include "window/RepaintThrottle.h"
 
 #include "window/CheckList.h"
 #include "window/FolderList.h"

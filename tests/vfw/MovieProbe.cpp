@@ -1,34 +1,106 @@
 #include "vfw/MovieProbe.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
-QString RunTool(const QString& program, const QStringList& arguments, QByteArray& output) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(30000)) return program + " did not start";
-    process.closeWriteChannel();
-    QByteArray out;
-    QElapsedTimer clock;
-    clock.start();
-    while (!process.waitForFinished(100)) {
-        out += process.readAllStandardOutput();
-        if (process.state() == QProcess::NotRunning) break;
-        if (clock.elapsed() > 240000) {
-            process.kill();
-            process.waitForFinished();
-            return program + " did not finish";
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Reads what is there on each open pipe; false once both are at their end.
+bool ReadPipes(int (&fds)[2], QByteArray (&into)[2]) {
+    pollfd polled[2];
+    int count = 0;
+    for (int i = 0; i < 2; ++i)
+        if (fds[i] >= 0) polled[count++] = {fds[i], POLLIN, 0};
+    if (count == 0) return false;
+    if (poll(polled, static_cast<nfds_t>(count), 100) < 0 && errno != EINTR) return false;
+    char buffer[65536];
+    for (int i = 0; i < 2; ++i) {
+        if (fds[i] < 0) continue;
+        const ssize_t got = read(fds[i], buffer, sizeof buffer);
+        if (got > 0) into[i].append(buffer, static_cast<qsizetype>(got));
+        if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+            close(fds[i]);
+            fds[i] = -1;
         }
     }
-    out += process.readAllStandardOutput();
-    const QByteArray err = process.readAllStandardError();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return program + " failed: " + QString::fromUtf8(err);
-    if (!err.trimmed().isEmpty()) return program + " complained: " + QString::fromUtf8(err);
-    output = out;
+    return true;
+}
+
+} // namespace
+
+// With fork and exec rather than QProcess: Qt starts a child with a clone that shares the parent's
+// memory until the exec, which the ThreadSanitizer build cannot follow; it then loses track of the
+// parent's locks and reports races that are none.
+QString RunTool(const QString& program, const QStringList& arguments, QByteArray& output) {
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return program + " did not start";
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return program + " did not start";
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec.
+        const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        dup2(nothing, STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    int fds[2] = {out[0], err[0]};
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return program + " did not start";
+    }
+    for (int fd : fds)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    QByteArray captured[2];
+    QElapsedTimer clock;
+    clock.start();
+    bool finished = true;
+    while (ReadPipes(fds, captured)) {
+        if (clock.elapsed() > 240000) {
+            kill(pid, SIGKILL);
+            finished = false;
+            break;
+        }
+    }
+    for (int fd : fds)
+        if (fd >= 0) close(fd);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!finished) return program + " did not finish";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127 && captured[0].isEmpty() && captured[1].isEmpty())
+        return program + " did not start";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return program + " failed: " + QString::fromUtf8(captured[1]);
+    if (!captured[1].trimmed().isEmpty()) return program + " complained: " + QString::fromUtf8(captured[1]);
+    output = captured[0];
     return {};
 }
 

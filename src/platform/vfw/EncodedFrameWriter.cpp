@@ -58,9 +58,7 @@ int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format
     if (int error = avcodec_open2(&context, codec, nullptr); error < 0)
         return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_BADFORMAT;
 
-    created->converter_.reset(sws_getContext(format.Width, format.Height, PixelFormatOf(format), format.Width,
-                                             format.Height, compressor.PixelFormat, SWS_BILINEAR, nullptr,
-                                             nullptr, nullptr));
+    created->converter_ = BandedConverter::Create(format, compressor.PixelFormat, SWS_BILINEAR);
     if (!created->converter_) return AVIERR_BADFORMAT;
     if (created->WritableFrame() == nullptr) return AVIERR_MEMORY;
 
@@ -90,17 +88,7 @@ AVFrame* EncodedFrameWriter::WritableFrame() {
 }
 
 int32_t EncodedFrameWriter::Convert(const uint8_t* data, AVFrame& frame) {
-    data = source_.Rows(data, static_cast<size_t>(format_.ImageSize));
-    const uint8_t* source[4] = {data, nullptr, nullptr, nullptr};
-    int sourceStride[4] = {format_.RowStride, 0, 0, 0};
-    if (!format_.TopDown) {
-        // Bitmap rows come bottom row first: start at the last one and step backwards.
-        source[0] = data + static_cast<ptrdiff_t>(format_.Height - 1) * format_.RowStride;
-        sourceStride[0] = -format_.RowStride;
-    }
-    if (format_.BitCount == 8) source[1] = reinterpret_cast<const uint8_t*>(format_.Palette.data());
-    if (sws_scale(converter_.get(), source, sourceStride, 0, format_.Height, frame.data, frame.linesize) !=
-        format_.Height)
+    if (!converter_->Convert(source_.Rows(data, static_cast<size_t>(format_.ImageSize)), frame))
         return AVIERR_COMPRESSOR;
 
     // An odd size padded to even: repeat the last column and row of the luma plane (the chroma

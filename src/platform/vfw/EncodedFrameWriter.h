@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vfw/BandedConverter.h"
 #include "platform/vfw/BitmapFormat.h"
 #include "platform/vfw/Compressors.h"
 #include "platform/vfw/EncoderSettings.h"
@@ -13,7 +14,8 @@
 namespace vfw {
 
 // Compressed frames: each bitmap is converted once into the encoder's pixel format (straight
-// from the caller's rows, read bottom-up through a negative stride) and encoded by libavcodec.
+// from the caller's rows, read bottom-up through a negative stride, in bands side by side where
+// that gives the same frame) and encoded by libavcodec.
 class EncodedFrameWriter final : public FrameWriter {
 public:
     // Opens the encoder for this format, describes the stream and writes the file header.
@@ -37,7 +39,7 @@ private:
     BitmapFormat format_;
     EncoderSettings settings_;
     AVCodecContextUPtr codec_;
-    SwsContextUPtr converter_;
+    std::unique_ptr<BandedConverter> converter_;
     ScalerSource source_;
     std::vector<AVFrameUPtr> frames_;
     AVPacketUPtr packet_;

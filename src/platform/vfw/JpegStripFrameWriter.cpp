@@ -49,6 +49,7 @@ int32_t JpegStripFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& form
         if (!strip.handle || !strip.buffer) return AVIERR_MEMORY;
         created->strips_.push_back(std::move(strip));
     }
+    created->helpers_ = std::make_unique<ParallelJobs>(static_cast<int>(created->strips_.size()) - 1);
 
     AVStream* stream = muxer.VideoStream(positionBase);
     if (stream == nullptr) return AVIERR_MEMORY;
@@ -80,14 +81,8 @@ void JpegStripFrameWriter::Compress(Strip& strip, const uint8_t* data) const {
 
 int32_t JpegStripFrameWriter::Write(int64_t position, const uint8_t* data, bool, int32_t& bytesWritten) {
     bytesWritten = 0;
-    {
-        // The strips' compressors share nothing; the threads end before the rows are given back.
-        std::vector<std::jthread> helpers;
-        helpers.reserve(strips_.size());
-        for (size_t i = 1; i < strips_.size(); ++i)
-            helpers.emplace_back([this, data, i] { Compress(strips_[i], data); });
-        Compress(strips_[0], data);
-    }
+    // The strips' compressors share nothing; every strip is done before the rows are given back.
+    helpers_->Run(strips_.size(), [this, data](size_t i) { Compress(strips_[i], data); });
     std::vector<JpegBytes> parts;
     for (const Strip& strip : strips_) {
         if (!strip.ok) return AVIERR_COMPRESSOR;

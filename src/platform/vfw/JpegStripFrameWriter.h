@@ -4,6 +4,7 @@
 #include "platform/vfw/BitmapFormat.h"
 #include "platform/vfw/FrameWriter.h"
 #include "platform/vfw/MovieMuxer.h"
+#include "platform/vfw/ParallelJobs.h"
 
 #include <memory>
 #include <vector>
@@ -44,6 +45,7 @@ private:
     int quality_;
     int restartInterval_ = 0;
     std::vector<Strip> strips_;
+    std::unique_ptr<ParallelJobs> helpers_; // one thread for each strip but the first
     std::vector<uint8_t> joined_;
     AVPacketUPtr packet_;
 };

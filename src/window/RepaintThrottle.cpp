@@ -1,4 +1,4 @@
-#include "folder/RepaintThrottle.h"
+#include "window/RepaintThrottle.h"
 
 #include <QEvent>
 

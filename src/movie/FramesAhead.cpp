@@ -1,0 +1,31 @@
+#include "movie/FramesAhead.h"
+
+#include "movie/MovieHost.h"
+
+#include <vector>
+
+namespace {
+// How far past a run of unmarked entries the loop's next pictures are looked for: enough for any
+// sensible every-Nth, and the loop never scans the whole list at every position.
+constexpr int MaxScan = 256;
+} // namespace
+
+FramesAhead::FramesAhead(const MovieHost& host, bool reverse,
+                         std::function<void(const QString&)> beforeDecode)
+    : host_(host), reverse_(reverse),
+      pictures_({.BudgetBytes = BudgetBytes, .Workers = 0, .BeforeDecode = std::move(beforeDecode)}) {}
+
+void FramesAhead::ExpectFrom(int step, int count) {
+    // A yield may have shortened the list under the loop; the loop stops there.
+    const int entries = host_.EntryCount();
+    std::vector<QString> paths;
+    for (int s = step; s < count && s < step + MaxScan && paths.size() < static_cast<size_t>(MaxAhead); ++s) {
+        const int p = reverse_ ? count - 1 - s : s;
+        if (p < entries && host_.IsMarked(p)) paths.push_back(host_.EntryPath(p));
+    }
+    pictures_.ExpectForSaving(paths);
+}
+
+bool FramesAhead::TakeInto(const QString& path, BitmapPicture& surface) {
+    return pictures_.TakeForSaving(path, surface);
+}
