@@ -58,4 +58,19 @@ TEST(FrameGain, AGainOfOneChangesNoByte) {
     EXPECT_EQ(rows, before);
 }
 
+TEST(FrameGain, ALargeFrameComesOutAsEveryRowAlone) {
+    // Large enough to be shared out between threads, with padded rows of varied pixels.
+    const int width = 2501, height = 1700, stride = 7504;
+    std::vector<uint8_t> rows(static_cast<size_t>(stride) * height);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    std::vector<uint8_t> expected = rows;
+    for (int y = 0; y < height; ++y)
+        ApplyFrameGain(expected.data() + static_cast<size_t>(stride) * y, width, 1, stride, 1.7);
+
+    ApplyFrameGain(rows.data(), width, height, stride, 1.7);
+
+    EXPECT_TRUE(rows == expected);
+}
+
 } // namespace
