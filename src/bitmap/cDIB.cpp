@@ -5,7 +5,6 @@
 #include "platform/Services.h"
 
 #include <QFile>
-#include <QLabel>
 #include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
@@ -15,7 +14,13 @@ const QString ProgramTitle = QStringLiteral("Flickbrook");
 const QString LineBreak = QStringLiteral("\r\n");
 } // namespace
 
-cDIB::cDIB(IMessageBox& messageBox, QLabel& lblFouteHB) : messageBox_(messageBox), lblFouteHB_(lblFouteHB) {}
+cDIB::cDIB(IMessageBox& messageBox, SizeMismatchMarker& marker) : messageBox_(messageBox), marker_(marker) {}
+
+cDIB::cDIB(IMessageBox& messageBox, QLabel& lblFouteHB)
+    : messageBox_(messageBox), labelMarker_(std::make_unique<LabelMarker>(lblFouteHB)),
+      marker_(*labelMarker_) {}
+
+cDIB::~cDIB() = default;
 
 bool cDIB::FileExists(const QString& path) const {
     // A NUL inside the name would quietly cut it short at the system call.
@@ -97,7 +102,7 @@ void cDIB::CheckSize() {
     // A first bitmap of height or width 0 leaves the width unchecked; the height is always checked.
     const bool heightDiffers = infoHeader_.biHeight != firstHeight;
     const bool widthDiffers = infoHeader_.biWidth != firstWidth && firstHeight != 0 && firstWidth != 0;
-    if (heightDiffers || widthDiffers) lblFouteHB_.setText(QStringLiteral("1"));
+    if (heightDiffers || widthDiffers) marker_.SetRaised(true);
 }
 
 bool cDIB::CreateFromPackedDIBPointer(const uint8_t* pDIB) {

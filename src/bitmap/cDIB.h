@@ -2,9 +2,11 @@
 
 #include "bitmap/BitmapHeaders.h"
 #include "bitmap/ByteBlock.h"
+#include "bitmap/SizeMismatchMarker.h"
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class IMessageBox;
@@ -14,13 +16,16 @@ class QLabel;
 // bytes (info header plus whatever colour table or masks lie before the pixels) and the pixel
 // bytes, read from and written to bitmap files. Pixel bytes pass through untouched.
 //
-// The object remembers the size of the first bitmap it read from a file and sets the window's
-// size-mismatch marker `lblFouteHB` to "1" when a later one differs; it never sets it back.
-// Window thread only.
+// The object remembers the size of the first bitmap it read from a file and raises the
+// size-mismatch marker (the window's `lblFouteHB`: caption "1") when a later one differs; it
+// never lowers it. The thread of the marker only.
 class cDIB {
 public:
-    // Messages about unreadable files go to `messageBox`; `lblFouteHB` is the marker label.
+    // Messages about unreadable files go to `messageBox`.
+    cDIB(IMessageBox& messageBox, SizeMismatchMarker& marker);
+    // The marker is the label `lblFouteHB`.
     cDIB(IMessageBox& messageBox, QLabel& lblFouteHB);
+    ~cDIB();
     cDIB(const cDIB&) = delete;
     cDIB& operator=(const cDIB&) = delete;
 
@@ -75,7 +80,8 @@ private:
     void CheckSize();
 
     IMessageBox& messageBox_;
-    QLabel& lblFouteHB_;
+    std::unique_ptr<SizeMismatchMarker> labelMarker_; // when the marker is a label
+    SizeMismatchMarker& marker_;
     ByteBlock bits_;
     ByteBlock info_;
     BitmapInfoHeader infoHeader_;

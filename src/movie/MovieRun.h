@@ -1,12 +1,13 @@
 #pragma once
 
-#include "movie/mAVIDecs.h"
-
 #include <QString>
+#include <cstdint>
 #include <memory>
 
-class cDIB;
 class cFileDlg;
+class LabelMarker;
+class MovieWriter;
+class WindowMovieHost;
 
 // What one run of the movie command holds; it lives only as long as that run.
 struct MovieRun {
@@ -15,14 +16,16 @@ struct MovieRun {
 
     QString outputPath;
     std::unique_ptr<cFileDlg> fileDialog;
-    std::unique_ptr<cDIB> dib;
-    PAVISTREAM plain = 0;
-    PAVISTREAM compressed = 0;
-    int32_t result = 0; // the last video call's result
-    bool haveFirstBitmap = false;
-    bool surfaceIsCurrent = false; // the hidden surface holds the picture of the position under way
-    QString workingOn;             // the file the step under way reads or writes
-    QString stopReason;            // why a failure that shows no message stopped the movie
+    std::unique_ptr<LabelMarker> marker;
+    std::unique_ptr<WindowMovieHost> host;
+    std::unique_ptr<MovieWriter> writer; // after what it refers to, so that it goes first
+    QString stopReason;                  // why a step of the window's own stopped the movie
+
+    // The last video call's result, 0 before the writer's first call.
+    int32_t Result() const;
+    // Why a failure that shows no message stopped the movie; empty when none did.
+    QString StopReason() const;
+    QString WorkingOn() const;
 };
 
 enum class MovieEnd { Stopped, Cancelled, CommonEnd };

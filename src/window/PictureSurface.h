@@ -4,16 +4,14 @@
 
 #include <QWidget>
 
-// pibjpg2bmp: the hidden picture surface that holds one full-size decoded picture for saving as
-// the temporary bitmap.
+// pibjpg2bmp: the hidden picture surface. It holds the full-size picture a movie decodes into for
+// saving as the temporary bitmap; keeping it here lets its buffers serve the next movie too.
 class PictureSurface : public QWidget {
     Q_OBJECT
 public:
     explicit PictureSurface(QWidget* parent = nullptr);
 
-    // Decodes the picture at full size; on failure the previous picture stays.
-    void LoadPicture(const QString& path);
-    void SavePicture(const QString& path) const;
+    BitmapPicture& Picture() { return picture_; }
     const BitmapPicture& Picture() const { return picture_; }
 
 private:

@@ -5,6 +5,16 @@
 
 #include <exception>
 
+namespace {
+// At a close nobody is left to tell: settings that cannot be written stay as they were.
+void ShutDownQuietly(fMain& w) {
+    try {
+        w.ShutDown();
+    } catch (const RuntimeError&) {
+    }
+}
+} // namespace
+
 void fMain::ShutDown() {
     AVIFileExit();
     // A temporary file that cannot be deleted must not cost the user the settings: every step
@@ -23,6 +33,13 @@ void fMain::ShutDown() {
     if (failure) std::rethrow_exception(failure);
 }
 
-void fMain::Form_QueryUnload() { ShutDown(); }
+void fMain::Form_QueryUnload() {
+    // A movie under way ends as Esc ends it, before the shutdown completes its file.
+    if (MovieRunning) {
+        ClosedDuringMovie = true;
+        CancelMovie();
+    }
+    ShutDownQuietly(*this);
+}
 
-void fMain::Form_Unload() { ShutDown(); }
+void fMain::Form_Unload() { ShutDownQuietly(*this); }

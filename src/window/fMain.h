@@ -187,14 +187,16 @@ private:
 public:
     // A movie is being made (the Esc handler has something to cancel).
     bool MovieRunning = false;
+    // The window was closed while the movie ran: it ended as an Esc ends it, and the close's
+    // shutdown completed the file, so the loop stops at once.
+    bool ClosedDuringMovie = false;
     void SetCommandsEnabled(bool enabled);
     void RestoreWindow();
+    // What Esc does to a running movie.
+    void CancelMovie();
 
 private:
     MovieEnd MakeMovie(MovieRun& run);
-    bool ReadFrameBitmap(MovieRun& run, const QString& picture);
-    bool SetUpStreams(MovieRun& run, int32_t fps);
-    void ShowMovieProgress(const MovieRun& run, int position, bool reverse);
-    void ReleaseMovieHandles(MovieRun& run);
+    MovieEnd LeaveCancelled();
     void MovieCommonEnd(MovieRun& run);
 };

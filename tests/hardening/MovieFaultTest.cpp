@@ -1,16 +1,21 @@
 #include "hardening/FaultFixture.h"
 
+#include "platform/vfw/AviRecords.h"
+#include "platform/vfw/Compressors.h"
 #include "support/ScratchMount.h"
 #include "support/TestJpeg.h"
 #include "support/YieldTicker.h"
+#include "vfw/FileSizeLimit.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <memory>
 
 namespace {
 using MovieFaultTest = FaultFixture;
@@ -58,6 +63,46 @@ TEST_F(MovieFaultTest, DiskFillingUpMidMovieStopsWithTheMessageAndKeepsWhatFits)
     QFile::remove(output);
     MakeMovie(Root() + "/movie.avi");
     EXPECT_EQ(FramesIn(Root() + "/movie.avi"), 40);
+}
+
+TEST_F(MovieFaultTest, DiskFullWhileTheMovieIsCompletedIsAFailureNotAFinishedMovie) {
+    const int count = 6;
+    LoadPictures(count);
+    fMain& w = Window();
+    const QString lastFrame = QStringLiteral("Esc=cancel.  Frame %1 saved.").arg(count - 1);
+    for (const char* compressor : {"DIB ", "MJPG", "XVID", "H264"}) {
+        SCOPED_TRACE(compressor);
+        if (vfw::FindCompressor(vfw::MakeFourCC(compressor)) == nullptr) continue;
+        const QString output = Root() + QStringLiteral("/%1.avi").arg(QString::fromLatin1(compressor).trimmed());
+        messages.shown.clear();
+        shell.opened.clear();
+        // Once every frame is in, the movie file cannot grow any more: the index, the header
+        // counts and whatever the compressor still holds find the disk full.
+        std::unique_ptr<FileSizeLimit> full;
+        YieldTicker ticker([&](int) {
+            if (!full && w.lblStatus->text() == lastFrame)
+                full = std::make_unique<FileSizeLimit>(static_cast<rlim_t>(QFileInfo(output).size()));
+        });
+
+        MakeMovie(output, compressor);
+        ticker.Stop();
+        const bool limited = full != nullptr;
+        full.reset();
+
+        ASSERT_TRUE(limited) << "the last frame was never reported";
+        EXPECT_TRUE(shell.opened.isEmpty()) << "an unfinished movie was opened";
+        EXPECT_EQ(messages.Texts(), QStringList{"Could not open " + output + " for writing."});
+        EXPECT_NE(w.lblStatus->text(), "AVI file is ready");
+        EXPECT_NE(w.lblPreview->text(), "AVI is ready");
+        ExpectUsable();
+        EXPECT_GE(FramesIn(output), 0) << "what reached the disk still reads";
+
+        // With room again, the same window finishes the same movie.
+        shell.opened.clear();
+        MakeMovie(output, compressor);
+        EXPECT_EQ(shell.opened, QStringList{output});
+        EXPECT_EQ(FramesIn(output), count);
+    }
 }
 
 TEST_F(MovieFaultTest, MissingOrUnwritableTemporaryFolderStopsTheMovieAndSaysWhy) {

@@ -1,11 +1,10 @@
+#include "support/FullVolume.h"
 #include "support/ScratchMount.h"
 #include "support/WindowFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 using SettingsFaultTest = WindowFixture;
@@ -14,14 +13,7 @@ TEST_F(SettingsFaultTest, AFullDiskKeepsTheOldSettingsWhole) {
     ScratchMount volume(ProgramFolder(), "size=16k");
     if (!volume.Mounted()) GTEST_SKIP() << "needs root to mount a small scratch file system";
     WriteSettings("/old/folder/\r\nDontUseErrorChecking\r\nFPS7\r\n");
-    // Fill what is left of the volume, to the last byte.
-    const int fd = ::open(QFile::encodeName(ProgramFolder() + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
-    ASSERT_GE(fd, 0);
-    const QByteArray block(4096, 'x');
-    for (qsizetype chunk = block.size(); chunk > 0; chunk /= 2)
-        while (::write(fd, block.constData(), static_cast<size_t>(chunk)) == chunk) {
-        }
-    ::close(fd);
+    ASSERT_TRUE(FillVolume(ProgramFolder()));
 
     fMain& w = Start();
     w.txtFPS->setText("25");

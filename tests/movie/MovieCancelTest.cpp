@@ -1,6 +1,7 @@
-// Esc during a movie, Esc while idle, and the movies made after them.
+// Esc during a movie, Esc while idle, a close during a movie, and the movies made after them.
 #include "movie/MovieFixture.h"
 
+#include "support/YieldTicker.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 #include "window/PreviewScrollBar.h"
@@ -82,6 +83,48 @@ TEST_F(MovieCancelTest, EscBeforeThePositionsFrameStillLetsThatFrameIn) {
     EXPECT_TRUE(messages.shown.empty()) << messages.Texts().join('|').toStdString();
     EXPECT_TRUE(shell.opened.isEmpty());
     ExpectFrames(movie, {pictures[1]}, 32, 24);
+}
+
+TEST_F(MovieCancelTest, ClosingTheWindowAtAnyYieldEndsTheMovieQuietlyAndCleansUp) {
+    const QStringList pictures = MakePictures("pics", 4);
+    const int frameBytes = 32 * 24 * 3;
+    bool closedDuringMovie = true;
+    // A movie of four pictures yields a few times per position; the close is tried at each yield.
+    for (int yield = 1; closedDuringMovie; ++yield) {
+        SCOPED_TRACE(yield);
+        QFile::remove(SettingsPath());
+        messages.shown.clear();
+        fMain& w = StartWithList("pics", pictures);
+        const QString movie = ScriptMovie(QStringLiteral("closed%1.avi").arg(yield));
+        closedDuringMovie = false;
+        YieldTicker ticker([&](int n) {
+            if (n != yield || !w.MovieRunning) return;
+            closedDuringMovie = true;
+            w.close();
+        });
+
+        w.cmdWriteAVI_Click();
+        ticker.Stop();
+        if (!closedDuringMovie) {
+            EXPECT_EQ(Std(shell.opened), Std({movie})) << "the movie was done before this yield";
+            break;
+        }
+
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_TRUE(messages.shown.empty()) << messages.Texts().join('|').toStdString();
+        EXPECT_TRUE(shell.opened.isEmpty());
+        EXPECT_FALSE(w.MovieRunning);
+        EXPECT_EQ(w.AviFile, 0);
+        EXPECT_FALSE(QFile::exists(w.TempBitmapPath)) << "left behind";
+        EXPECT_TRUE(ReadSettings().endsWith("UseErrorChecking\r\nFPS15\r\n")) << "settings not written";
+        EXPECT_EQ(programEnd.ends, 0);
+        // The frames written before the close, and nothing else.
+        const QByteArray decoded = DecodedOf(movie.toStdString());
+        ASSERT_EQ(decoded.size() % frameBytes, 0);
+        const int written = static_cast<int>(decoded.size() / frameBytes);
+        EXPECT_LE(written, 4);
+        ExpectFrames(movie, pictures.mid(0, written), 32, 24);
+    }
 }
 
 TEST_F(MovieCancelTest, EscWhileIdleDoesNothingAndDoesNotStopTheNextMovie) {

@@ -59,6 +59,15 @@ QStringList MovieFixture::MakePictures(const QString& folder, int count, int wid
     return pictures;
 }
 
+QStringList MovieFixture::MakePictures(const QString& folder, const std::vector<QSize>& sizes) {
+    const QString path = MakeFolder(folder);
+    QStringList pictures;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        pictures << AddPicture(path, QStringLiteral("IMG_%1.jpg").arg(i + 1, 4, 10, QChar('0')), sizes[i].width(),
+                               sizes[i].height(), static_cast<uint32_t>(i + 1));
+    return pictures;
+}
+
 fMain& MovieFixture::StartWithList(const QString& folder, const QStringList& pictures,
                                    const std::vector<int>& marked) {
     fMain& w = Start();

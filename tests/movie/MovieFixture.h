@@ -4,6 +4,7 @@
 #include "vfw/MovieChecks.h"
 
 #include <QObject>
+#include <QSize>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
@@ -48,6 +49,8 @@ class MovieFixture : public WindowFixture {
 protected:
     // `count` JPEGs IMG_0001.jpg... of one size in <root>/<folder>, seeds 1, 2, ...
     QStringList MakePictures(const QString& folder, int count, int width = 32, int height = 24);
+    // The same with one size per picture.
+    QStringList MakePictures(const QString& folder, const std::vector<QSize>& sizes);
     // Starts the window on `folder`, loads its list (which must come out as `pictures`) and leaves
     // only the entries in `marked` marked.
     fMain& StartWithList(const QString& folder, const QStringList& pictures, const std::vector<int>& marked);

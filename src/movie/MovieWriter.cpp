@@ -1,0 +1,167 @@
+#include "movie/MovieWriter.h"
+
+#include "bitmap/cDIB.h"
+#include "movie/MovieHost.h"
+#include "platform/PictureCodec.h"
+#include "platform/RuntimeError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <new>
+
+MovieWriter::MovieWriter(MovieSettings settings, PAVIFILE& file, BitmapPicture& surface,
+                         SizeMismatchMarker& marker, IMessageBox& messages, MovieHost& host)
+    : settings_(std::move(settings)), file_(file), surface_(surface), marker_(marker), messages_(messages),
+      host_(host) {}
+
+MovieWriter::~MovieWriter() {
+    ReleaseHandles();
+}
+
+MovieOutcome MovieWriter::Run() {
+    try {
+        return Steps();
+    } catch (const RuntimeError& e) {
+        if (e.Number() == ErrNo::InvalidCall) throw;
+        return StopAfterError(e.Number());
+    } catch (const std::bad_alloc&) {
+        return StopAfterError(ErrNo::OutOfMemory);
+    }
+}
+
+MovieOutcome MovieWriter::Steps() {
+    result_ = AVIFileOpen(&file_, QFile::encodeName(settings_.outputPath).constData(), OF_WRITE | OF_CREATE,
+                          nullptr);
+    if (result_ != 0) return MovieOutcome::VideoCallFailed;
+
+    dib_ = std::make_unique<cDIB>(messages_, marker_);
+    if (host_.EntryCount() == 0) return Stop(QStringLiteral("there are no pictures in the list"));
+    host_.BeforeFirstBitmap();
+    if (!ReadFrameBitmap(0)) return MovieOutcome::NoFirstBitmap;
+
+    if (!SetUpStreams()) return result_ == 0 ? MovieOutcome::OptionsCancelled : MovieOutcome::VideoCallFailed;
+    if (const std::optional<MovieOutcome> early = WriteFrames()) return *early;
+
+    host_.BeforeCompletion();
+    // The file is complete only once its handles are gone; the release that completes it says
+    // whether that worked.
+    result_ = ReleaseHandles();
+    return result_ < 0 ? MovieOutcome::CompletionFailed : MovieOutcome::Finished;
+}
+
+bool MovieWriter::SetUpStreams() {
+    AVI_STREAM_INFO streamInfo{};
+    streamInfo.fccType = mmioStringToFOURCCA(streamtypeVIDEO, 0);
+    streamInfo.fccHandler = 0;
+    streamInfo.dwScale = 1;
+    streamInfo.dwRate = static_cast<uint32_t>(settings_.framesPerSecond);
+    streamInfo.dwSuggestedBufferSize = static_cast<uint32_t>(dib_->SizeImage());
+    SetRect(&streamInfo.rcFrame, 0, 0, dib_->Width(), dib_->Height());
+    result_ = AVIFileCreateStreamA(file_, &plain_, &streamInfo);
+    if (result_ != 0) return false;
+
+    AVI_SAVE_OPTIONS options{};
+    AVI_SAVE_OPTIONS* optionsPointer = &options;
+    result_ = AVISaveOptions(settings_.owner, ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE, 1, &plain_,
+                             &optionsPointer);
+    if (result_ != 1) {
+        AVISaveOptionsFree(1, &optionsPointer);
+        return false;
+    }
+    result_ = AVIMakeCompressedStream(&compressed_, plain_, &options, nullptr);
+    if (result_ != 0) return false;
+    result_ = AVIStreamSetFormat(compressed_, 0, dib_->PointerToBitmapInfo(), dib_->SizeBitmapInfo());
+    return result_ == 0;
+}
+
+std::optional<MovieOutcome> MovieWriter::WriteFrames() {
+    int32_t framePosition = 0;
+    const int count = host_.EntryCount();
+    host_.BeforeFrames(count);
+    for (int step = 0; step < count; ++step) {
+        const int p = settings_.reverse ? count - 1 - step : step;
+        host_.EnterPosition(p);
+        // A folder change in one of the yields may have emptied the list under the loop.
+        if (p >= host_.EntryCount()) return Stop(QStringLiteral("the picture list changed"));
+        workingOn_.clear();
+        host_.ShowPosition(p);
+        // After a close nothing more may be written: the file has been completed.
+        if (host_.StopRequested() == MovieStop::Now) return MovieOutcome::Cancelled;
+        // The host's yield may have changed the list again; marks and the marker are read afresh.
+        if (p < host_.EntryCount() && host_.IsMarked(p)) {
+            ReadFrameBitmap(p);
+            if (!marker_.IsRaised()) {
+                result_ = AVIStreamWrite(compressed_, framePosition, 1, dib_->PointerToBits(),
+                                         dib_->SizeImage(), AVIIF_KEYFRAME, nullptr, nullptr);
+                if (result_ != 0) return MovieOutcome::VideoCallFailed;
+                host_.FrameWritten(p, surfaceIsCurrent_);
+                host_.Yield();
+            }
+            marker_.SetRaised(false);
+            ++framePosition;
+        }
+        host_.Yield();
+        if (host_.StopRequested() != MovieStop::None) {
+            workingOn_.clear();
+            return MovieOutcome::Cancelled;
+        }
+    }
+    return std::nullopt;
+}
+
+// Decodes entry `entry` into the surface, saves it as the temporary bitmap and reads that back.
+// A picture that does not decode leaves the surface's previous picture, which is written again.
+bool MovieWriter::ReadFrameBitmap(int entry) {
+    const QString picture = host_.EntryPath(entry);
+    workingOn_ = picture;
+    const bool decoded = DecodeIntoSurface(picture);
+    surfaceIsCurrent_ = decoded;
+    // The first frame fixes the movie's size and format: nothing earlier may stand in for it.
+    if (!decoded && !haveFirstBitmap_) return false;
+    workingOn_ = settings_.temporaryBitmap;
+    SavePictureAsBitmap(surface_, settings_.temporaryBitmap);
+    const bool read = dib_->CreateFromFile(settings_.temporaryBitmap);
+    workingOn_.clear();
+    if (read) haveFirstBitmap_ = true;
+    return read;
+}
+
+// The one place a picture reaches the surface, decoded here on the spot. False when the file is
+// not a picture the decoder can read; the surface then keeps what it held. Other failures are
+// raised.
+bool MovieWriter::DecodeIntoSurface(const QString& path) {
+    try {
+        LoadPictureForSaving(path, surface_);
+        return true;
+    } catch (const RuntimeError& e) {
+        if (e.Number() != ErrNo::NotAPicture) throw;
+        return false;
+    }
+}
+
+int32_t MovieWriter::ReleaseHandles() {
+    // A release answers with the references left, or a negative code when it completed the file
+    // and that failed.
+    int32_t failure = 0;
+    auto keep = [&failure](int32_t result) {
+        if (result < 0 && failure == 0) failure = result;
+    };
+    if (plain_ != 0) keep(AVIStreamRelease(plain_));
+    plain_ = 0;
+    if (compressed_ != 0) keep(AVIStreamRelease(compressed_));
+    compressed_ = 0;
+    if (file_ != 0) keep(AVIFileRelease(file_));
+    file_ = 0;
+    return failure;
+}
+
+MovieOutcome MovieWriter::Stop(const QString& reason) {
+    stopReason_ = reason;
+    return MovieOutcome::Stopped;
+}
+
+MovieOutcome MovieWriter::StopAfterError(int number) {
+    const QString name = QFileInfo(workingOn_).fileName();
+    const QString description = ErrorDescription(number);
+    return Stop(name.isEmpty() ? description : name + QStringLiteral(": ") + description);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "movie/mAVIDecs.h"
+#include "platform/OwnerWindows.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class cDIB;
+class IMessageBox;
+class MovieHost;
+class SizeMismatchMarker;
+struct BitmapPicture;
+
+// The choices one movie is made with.
+struct MovieSettings {
+    QString outputPath;
+    int32_t framesPerSecond = 15; // 1 to 30
+    bool reverse = false;         // list positions from the last down to 0
+    QString temporaryBitmap;      // where each picture is saved as a bitmap and read back
+    HWND owner = 0;               // owner of the compression options dialog
+};
+
+enum class MovieOutcome {
+    Finished,         // every position visited and the file completed
+    Cancelled,        // stopped by the caller; the file keeps what was written
+    OptionsCancelled, // the compression options dialog was cancelled
+    NoFirstBitmap,    // entry 0's picture could not be read, so nothing fixes the frame size
+    Stopped,          // a picture, the temporary bitmap or the list failed: StopReason() says which
+    VideoCallFailed,  // Result() holds the failing call's code
+    CompletionFailed, // every frame was written, but the file could not be completed
+};
+
+// Writes one movie from the marked entries of a list: the video library's calls, the first
+// bitmap from entry 0, each marked picture decoded into the surface, saved as the temporary
+// bitmap and read by a bitmap object, the size check against the first bitmap, the frame
+// positions, the order, and what each failure means. Everything only a window does (focus,
+// scroller, labels, preview, yields, Esc) is asked of the host.
+//
+// A run-time error of a step stops the movie (Stopped), except a picture the decoder cannot read,
+// which leaves the surface's previous picture to be written again, and an invalid call (error 5),
+// which is passed on: it ends the program, and that is the caller's to do.
+class MovieWriter {
+public:
+    // `file` is where the movie file's handle is kept (the window keeps it where its Esc handler
+    // can release it). `surface` is the picture each entry is decoded into.
+    MovieWriter(MovieSettings settings, PAVIFILE& file, BitmapPicture& surface, SizeMismatchMarker& marker,
+                IMessageBox& messages, MovieHost& host);
+    // Releases what is still held.
+    ~MovieWriter();
+    MovieWriter(const MovieWriter&) = delete;
+    MovieWriter& operator=(const MovieWriter&) = delete;
+
+    MovieOutcome Run();
+
+    // Releases the plain stream, the compressed stream and the file, those still held; the first
+    // failure among the releases (a negative code from the one that completed the file), else 0.
+    int32_t ReleaseHandles();
+
+    int32_t Result() const { return result_; }
+    const QString& StopReason() const { return stopReason_; }
+    // The file the step under way reads or writes; empty between steps.
+    const QString& WorkingOn() const { return workingOn_; }
+
+private:
+    MovieOutcome Steps();
+    bool SetUpStreams();
+    // How the movie ended, when the loop ended it before the last position.
+    std::optional<MovieOutcome> WriteFrames();
+    bool ReadFrameBitmap(int entry);
+    bool DecodeIntoSurface(const QString& path);
+    MovieOutcome Stop(const QString& reason);
+    MovieOutcome StopAfterError(int number);
+
+    MovieSettings settings_;
+    PAVIFILE& file_;
+    BitmapPicture& surface_;
+    SizeMismatchMarker& marker_;
+    IMessageBox& messages_;
+    MovieHost& host_;
+
+    std::unique_ptr<cDIB> dib_;
+    PAVISTREAM plain_ = 0;
+    PAVISTREAM compressed_ = 0;
+    int32_t result_ = 0; // the last video call's result
+    bool haveFirstBitmap_ = false;
+    bool surfaceIsCurrent_ = false; // the surface holds the picture of the position under way
+    QString workingOn_;
+    QString stopReason_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "movie/MovieHost.h"
+
+class fMain;
+
+// The window's side of a movie: the list and its marks, the focus and the scroller following
+// the loop, the status texts, caption and preview, the yields, and Esc or a close.
+class WindowMovieHost : public MovieHost {
+public:
+    WindowMovieHost(fMain& window, bool reverse) : w_(window), reverse_(reverse) {}
+
+    int EntryCount() const override;
+    QString EntryPath(int entry) const override;
+    bool IsMarked(int entry) const override;
+    void BeforeFirstBitmap() override;
+    void BeforeFrames(int count) override;
+    void EnterPosition(int position) override;
+    void ShowPosition(int position) override;
+    void FrameWritten(int position, bool surfaceIsCurrent) override;
+    void Yield() override;
+    MovieStop StopRequested() const override;
+    void BeforeCompletion() override;
+
+private:
+    fMain& w_;
+    bool reverse_;
+};
