@@ -7,11 +7,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <utility>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -176,9 +176,10 @@ constexpr SizeCase Camera24Long{"24mp", 6000, 4000, 40};
             std::string handler(reinterpret_cast<const char*>(&c.Handler), 4);
             while (!handler.empty() && handler.back() == ' ')
                 handler.pop_back();
-            BenchCases().push_back({std::string(prefix) + size.name + "." + handler,
-                                    std::string(c.Name) + ", " + dims + ", " + std::to_string(size.count) + " frames",
-                                    [size, handler] { RunSize(size.width, size.height, size.count, handler); }});
+            BenchCases().push_back(
+                {std::string(prefix) + size.name + "." + handler,
+                 std::string(c.Name) + ", " + dims + ", " + std::to_string(size.count) + " frames",
+                 [size, handler] { RunSize(size.width, size.height, size.count, handler); }});
         }
     }
     return true;

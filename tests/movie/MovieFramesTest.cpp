@@ -139,7 +139,8 @@ TEST_F(MovieFramesTest, EmptyListCreatesTheFileWritesNoFrameAndSaysWhy) {
 
     w.cmdWriteAVI_Click();
 
-    EXPECT_FALSE(QFile::exists(movie)) << "created by the open call, removed at its release: it never got a header";
+    EXPECT_FALSE(QFile::exists(movie))
+        << "created by the open call, removed at its release: it never got a header";
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(compression.offers.empty()) << "no first bitmap, no stream to compress";
     EXPECT_TRUE(shell.opened.isEmpty());

@@ -218,7 +218,8 @@ TEST_F(VideoLibraryTest, FullDiskFailsTheWritesAndTheFileStillCloses) {
         EXPECT_EQ(s.Write(position + 1, frame), AVIERR_FILEWRITE) << handler << ": the failure sticks";
         EXPECT_EQ(AVIStreamRelease(s.plain), 1);
         EXPECT_EQ(AVIStreamRelease(s.compressed), 0);
-        EXPECT_EQ(AVIFileRelease(s.file), AVIERR_FILEWRITE) << handler << ": the movie is not what was written";
+        EXPECT_EQ(AVIFileRelease(s.file), AVIERR_FILEWRITE)
+            << handler << ": the movie is not what was written";
         s.plain = s.compressed = s.file = 0;
     }
 }
@@ -255,11 +256,13 @@ TEST_F(VideoLibraryTest, ReleaseThatCompletesTheFileReportsAFailureToComplete) {
                 FileSizeLimit full(static_cast<rlim_t>(QFileInfo(QString::fromStdString(path)).size()));
                 for (int i = 0; i < 3; ++i) {
                     const PAVISTREAM h = handles[order.releases[i]];
-                    const int32_t result = order.releases[i] == File ? AVIFileRelease(h) : AVIStreamRelease(h);
+                    const int32_t result =
+                        order.releases[i] == File ? AVIFileRelease(h) : AVIStreamRelease(h);
                     EXPECT_EQ(result, order.results[i]) << handler << ", " << order.name << ", release " << i;
                 }
             }
-            EXPECT_EQ(LayoutOf(path).frames.size(), 3u) << handler << ", " << order.name << ": still walkable";
+            EXPECT_EQ(LayoutOf(path).frames.size(), 3u)
+                << handler << ", " << order.name << ": still walkable";
             QFile::remove(QString::fromStdString(path));
         }
     }

@@ -82,9 +82,11 @@ TEST_P(FullDiskTest, WholeFramesStayIndexedAndCounted) {
         QSettings out(QString::fromStdString(facts), QSettings::IniFormat);
         out.setValue("written", written - 1);
         out.setValue("lastResult", result);
-        out.setValue("releases", QStringList{QString::number(plainRelease), QString::number(compressedRelease),
-                                             QString::number(fileRelease)});
-        out.setValue("files", QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size());
+        out.setValue("releases",
+                     QStringList{QString::number(plainRelease), QString::number(compressedRelease),
+                                 QString::number(fileRelease)});
+        out.setValue("files",
+                     QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size());
         out.setValue("freeBytes", static_cast<qlonglong>(fs.f_bavail * fs.f_frsize));
         out.setValue("totalBytes", static_cast<qlonglong>(fs.f_blocks * fs.f_frsize));
         out.setValue("movieBytes", static_cast<qlonglong>(QFile(QString::fromStdString(path)).size()));
@@ -98,8 +100,7 @@ TEST_P(FullDiskTest, WholeFramesStayIndexedAndCounted) {
     const int written = in.value("written").toInt();
     EXPECT_GT(written, 5) << "the disk should hold a few frames";
     EXPECT_EQ(in.value("lastResult").toInt(), AVIERR_FILEWRITE) << "the disk filled up";
-    EXPECT_EQ(in.value("releases").toStringList(),
-              (QStringList{"1", "0", QString::number(AVIERR_FILEWRITE)}))
+    EXPECT_EQ(in.value("releases").toStringList(), (QStringList{"1", "0", QString::number(AVIERR_FILEWRITE)}))
         << "the release that completes the movie says it is not all that was written";
     EXPECT_EQ(in.value("files").toInt(), 1) << "nothing but the movie is left on the disk";
     const qlonglong blocks = (in.value("movieBytes").toLongLong() + 4095) / 4096 * 4096;
@@ -121,7 +122,8 @@ TEST_P(FullDiskTest, WholeFramesStayIndexedAndCounted) {
     const AviLayout cut = LayoutOf(kept);
     const AviLayout whole = LayoutOf(reference);
     EXPECT_EQ(IndexMismatch(cut), "");
-    ASSERT_EQ(cut.frames.size(), static_cast<size_t>(PositionOf(written - 1) + 1)) << "every whole frame stays";
+    ASSERT_EQ(cut.frames.size(), static_cast<size_t>(PositionOf(written - 1) + 1))
+        << "every whole frame stays";
     ASSERT_EQ(cut.index.size(), whole.index.size());
     for (size_t i = 0; i < cut.index.size(); ++i) {
         EXPECT_EQ(cut.index[i].flags, whole.index[i].flags) << "entry " << i;
@@ -137,8 +139,9 @@ TEST_P(FullDiskTest, WholeFramesStayIndexedAndCounted) {
 INSTANTIATE_TEST_SUITE_P(Compressors, FullDiskTest,
                          ::testing::Values(FullDiskCase{"DIB ", 0}, FullDiskCase{"XVID", 3}),
                          [](const auto& info) {
-                             return std::string(info.param.handler) == "DIB " ? std::string("DIB")
-                                                                              : std::string(info.param.handler);
+                             return std::string(info.param.handler) == "DIB "
+                                        ? std::string("DIB")
+                                        : std::string(info.param.handler);
                          });
 
 } // namespace

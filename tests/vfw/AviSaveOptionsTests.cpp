@@ -14,6 +14,18 @@ namespace {
 
 using namespace vfw;
 
+} // namespace
+
+void PrintTo(const CompressionChoice& c, std::ostream* os) {
+    *os << std::string(reinterpret_cast<const char*>(&c.fccHandler), 4) << " q" << c.quality << " keys "
+        << c.useKeyFrameEvery << "/" << c.keyFrameEvery << " rate " << c.useDataRate << "/"
+        << c.bytesPerSecond << " size " << static_cast<int>(c.frameSize) << " smooth " << c.smoothFlicker;
+}
+
+namespace {
+
+using namespace vfw;
+
 class SaveOptionsTest : public VideoLibraryTest {
 protected:
     void SetUp() override {
@@ -177,6 +189,116 @@ TEST_F(SaveOptionsTest, BadArgumentsFailWithoutShowingTheDialog) {
     EXPECT_EQ(owner_.dialog.calls, 0);
     EXPECT_EQ(AVISaveOptionsFree(0, &pointer), AVIERR_BADPARAM);
     EXPECT_EQ(AVISaveOptionsFree(1, nullptr), AVIERR_BADPARAM);
+}
+
+CompressionChoice Full(const char* handler, int32_t quality, bool keys, int32_t every, bool rate,
+                       int32_t bytes, FrameSizeFit fit, bool smooth) {
+    CompressionChoice c;
+    c.fccHandler = MakeFourCC(handler);
+    c.quality = quality;
+    c.useKeyFrameEvery = keys;
+    c.keyFrameEvery = every;
+    c.useDataRate = rate;
+    c.bytesPerSecond = bytes;
+    c.frameSize = fit;
+    c.smoothFlicker = smooth;
+    return c;
+}
+
+// Without the dialog: a choice makes the record the dialog would have made, and the record gives
+// the choice back, frame size and flicker smoothing included; what a compressor does not offer
+// does not survive.
+TEST_F(SaveOptionsTest, ChoiceRoundTripsThroughTheRecord) {
+    struct Case {
+        const char* name;
+        CompressionChoice given;
+        CompressionChoice back;
+    };
+    const Case cases[] = {
+        {"defaults", Full("DIB ", 7500, false, 0, false, 0, FrameSizeFit::SameAsPictures, false),
+         Full("DIB ", 7500, false, 0, false, 0, FrameSizeFit::SameAsPictures, false)},
+        {"everything, MPEG-4",
+         Full("XVID", 6000, true, 30, true, 500 * 1024, FrameSizeFit::Fit1920x1080, true),
+         Full("XVID", 6000, true, 30, true, 500 * 1024, FrameSizeFit::Fit1920x1080, true)},
+        {"Motion JPEG has no interval",
+         Full("MJPG", 9000, true, 30, true, 4096, FrameSizeFit::Fit3840x2160, false),
+         Full("MJPG", 9000, false, 0, true, 4096, FrameSizeFit::Fit3840x2160, false)},
+        {"smoothing alone", Full("FFV1", 7500, false, 0, false, 0, FrameSizeFit::SameAsPictures, true),
+         Full("FFV1", 7500, false, 0, false, 0, FrameSizeFit::SameAsPictures, true)},
+        {"out of range comes into range",
+         Full("DIB ", 20000, false, -4, false, -9, static_cast<FrameSizeFit>(9), false),
+         Full("DIB ", 10000, false, 0, false, 0, FrameSizeFit::SameAsPictures, false)},
+    };
+    for (const Case& c : cases) {
+        AVI_SAVE_OPTIONS record{};
+        ASSERT_EQ(SaveOptionsFromChoice(c.given, 3, &record), 0) << c.name;
+        CompressionChoice back;
+        ASSERT_EQ(ChoiceFromSaveOptions(&record, &back), 0) << c.name;
+        EXPECT_EQ(back, c.back) << c.name;
+        const bool extras = c.back.frameSize != FrameSizeFit::SameAsPictures || c.back.smoothFlicker;
+        EXPECT_EQ(record.lpParms != 0, extras) << c.name << ": only what is not the default is attached";
+        AVI_SAVE_OPTIONS* pointer = &record;
+        EXPECT_EQ(AVISaveOptionsFree(1, &pointer), 0);
+        EXPECT_EQ(record.lpParms, 0u);
+    }
+    AVI_SAVE_OPTIONS record{};
+    EXPECT_EQ(SaveOptionsFromChoice(Choice("ZZZZ"), 3, &record), AVIERR_NOCOMPRESSOR);
+    EXPECT_EQ(SaveOptionsFromChoice(Choice("DIB "), 3, nullptr), AVIERR_BADPARAM);
+    CompressionChoice choice;
+    EXPECT_EQ(ChoiceFromSaveOptions(nullptr, &choice), AVIERR_BADPARAM);
+    EXPECT_EQ(ChoiceFromSaveOptions(&record, nullptr), AVIERR_BADPARAM);
+}
+
+// Through the dialog: the confirmed frame size and smoothing come back from the record, the next
+// dialog preselects them, and a record whose attachments were freed is refused rather than read
+// as another choice.
+TEST_F(SaveOptionsTest, DialogRecordCarriesFrameSizeAndSmoothingUntilFreed) {
+    const CompressionChoice answer = Full("H264", 8000, false, 0, false, 0, FrameSizeFit::Fit2560x1440, true);
+    owner_.dialog.answer = answer;
+    AVI_SAVE_OPTIONS record{};
+    ASSERT_EQ(Ask(record), 1);
+    CompressionChoice back;
+    ASSERT_EQ(ChoiceFromSaveOptions(&record, &back), 0);
+    EXPECT_EQ(back.frameSize, FrameSizeFit::Fit2560x1440);
+    EXPECT_TRUE(back.smoothFlicker);
+    EXPECT_EQ(back.fccHandler, MakeFourCC("H264"));
+
+    owner_.dialog.answer.reset();
+    AVI_SAVE_OPTIONS next{};
+    ASSERT_EQ(Ask(next), 1);
+    EXPECT_EQ(owner_.dialog.shownChoice.frameSize, FrameSizeFit::Fit2560x1440) << "preselected";
+    EXPECT_TRUE(owner_.dialog.shownChoice.smoothFlicker);
+    AVI_SAVE_OPTIONS again = record;
+    ASSERT_EQ(Ask(again), 1);
+    EXPECT_EQ(owner_.dialog.shownChoice.frameSize, FrameSizeFit::Fit2560x1440) << "a filled record's own";
+
+    const AVI_SAVE_OPTIONS copy = record;
+    AVI_SAVE_OPTIONS* pointer = &record;
+    ASSERT_EQ(AVISaveOptionsFree(1, &pointer), 0);
+    EXPECT_EQ(ChoiceFromSaveOptions(&copy, &back), AVIERR_BADPARAM);
+    EXPECT_EQ(AVIMakeCompressedStream(&session_.compressed, session_.plain, &copy, nullptr), AVIERR_BADPARAM);
+    EXPECT_EQ(session_.compressed, 0);
+}
+
+TEST_F(SaveOptionsTest, PreselectedChoiceIsSetAndShownForAZeroFilledRecord) {
+    EXPECT_EQ(PreselectedChoice().fccHandler, FullFramesHandler);
+    EXPECT_EQ(PreselectedChoice().frameSize, FrameSizeFit::SameAsPictures);
+    EXPECT_FALSE(PreselectedChoice().smoothFlicker);
+    const CompressionChoice stored =
+        Full("MJPG", 4000, false, 0, true, 2048, FrameSizeFit::Fit1280x720, true);
+    SetPreselectedChoice(stored);
+    EXPECT_EQ(PreselectedChoice(), stored);
+    AVI_SAVE_OPTIONS record{};
+    ASSERT_EQ(Ask(record), 1);
+    EXPECT_EQ(owner_.dialog.shownChoice, stored);
+    CompressionChoice back;
+    ASSERT_EQ(ChoiceFromSaveOptions(&record, &back), 0);
+    EXPECT_EQ(back, stored);
+
+    SetPreselectedChoice(Full("XVID", -5, true, -1, true, -1, static_cast<FrameSizeFit>(-2), false));
+    EXPECT_EQ(PreselectedChoice(), Full("XVID", 0, true, 0, true, 0, FrameSizeFit::SameAsPictures, false));
+    AVI_SAVE_OPTIONS* pointer = &record;
+    AVISaveOptionsFree(1, &pointer);
 }
 
 TEST_F(SaveOptionsTest, ConfirmedChoiceDrivesTheMovie) {

@@ -225,7 +225,8 @@ TEST_F(VideoLibraryTest, LargeFramesEncodeWithTheirBoundedThreads) {
         MovieSession::WriteMovie(path, options, frames);
         const QByteArray decoded = DecodedOf(path);
         for (size_t i = 0; i < frames.size(); ++i)
-            EXPECT_LE(MeanFrameError(decoded, i, 4000, 3000, UprightBgr(frames[i]), 4000, 3000), c.maxMeanError)
+            EXPECT_LE(MeanFrameError(decoded, i, 4000, 3000, UprightBgr(frames[i]), 4000, 3000),
+                      c.maxMeanError)
                 << c.handler << " every " << c.keyFrameEvery << ", frame " << i;
     }
 }

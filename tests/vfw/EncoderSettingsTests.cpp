@@ -57,8 +57,8 @@ TEST(EncoderSettings, ThreadsAreBoundedByFrameSize) {
         int threads; // before the cores' limit
     };
     const Case cases[] = {
-        {"XVID", 1920, 1080, 4}, {"XVID", 6000, 4000, 3}, {"XVID", 9000, 6000, 1},
-        {"HFYU", 1920, 1080, 4}, {"HFYU", 4000, 3000, 3}, {"HFYU", 6000, 4000, 1},
+        {"XVID", 1920, 1080, 4},   {"XVID", 6000, 4000, 3}, {"XVID", 9000, 6000, 1},
+        {"HFYU", 1920, 1080, 4},   {"HFYU", 4000, 3000, 3}, {"HFYU", 6000, 4000, 1},
         {"HFYU", 20000, 20000, 1}, {"FFV1", 6000, 4000, 0}, {"H264", 6000, 4000, 0},
     };
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -66,7 +66,8 @@ TEST(EncoderSettings, ThreadsAreBoundedByFrameSize) {
         const Compressor* compressor = FindCompressor(MakeFourCC(c.handler));
         if (compressor == nullptr) continue;
         const int expected = c.threads == 0 ? 0 : std::min(c.threads, cores);
-        EXPECT_EQ(ThreadCount(*compressor, c.width, c.height), expected) << c.handler << " " << c.width << "x" << c.height;
+        EXPECT_EQ(ThreadCount(*compressor, c.width, c.height), expected)
+            << c.handler << " " << c.width << "x" << c.height;
     }
 }
 
@@ -82,14 +83,16 @@ TEST(EncoderSettings, X264RunsSlicedWithTheLookaheadThatFitsForLargeFrames) {
         int lookahead;
     };
     const Case cases[] = {
-        {1920, 1080, 15, true, false, -1},  {1920, 1080, 15, false, false, -1}, {1920, 1080, 64, true, true, 0},
-        {3840, 2160, 15, false, true, 10},  {3840, 2160, 15, true, true, 0},    {3840, 2160, 2, false, false, -1},
-        {6000, 4000, 15, true, true, 0},    {6000, 4000, 15, false, true, 2},   {6000, 4000, 1, false, true, 2},
-        {12000, 8000, 15, false, true, 0},
+        {1920, 1080, 15, true, false, -1}, {1920, 1080, 15, false, false, -1},
+        {1920, 1080, 64, true, true, 0},   {3840, 2160, 15, false, true, 10},
+        {3840, 2160, 15, true, true, 0},   {3840, 2160, 2, false, false, -1},
+        {6000, 4000, 15, true, true, 0},   {6000, 4000, 15, false, true, 2},
+        {6000, 4000, 1, false, true, 2},   {12000, 8000, 15, false, true, 0},
     };
     for (const Case& c : cases) {
         const X264Limits limits = X264LimitsFor(c.width, c.height, c.cores, c.keyFramesOnly);
-        EXPECT_EQ(limits.SlicedThreads, c.sliced) << c.width << "x" << c.height << ", " << c.cores << " cores";
+        EXPECT_EQ(limits.SlicedThreads, c.sliced)
+            << c.width << "x" << c.height << ", " << c.cores << " cores";
         EXPECT_EQ(limits.Lookahead, c.lookahead) << c.width << "x" << c.height << ", " << c.cores << " cores";
     }
 }

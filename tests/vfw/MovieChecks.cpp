@@ -54,8 +54,8 @@ std::string IndexMismatch(const AviLayout& layout) {
         const AviStandardIndex& ix = layout.standardIndexes[k];
         const auto frames = FramesOfList(layout, ListHolding(layout, ix.chunkOffset));
         if (ix.entries.size() != frames.size())
-            return "ix chunk " + std::to_string(k) + " has " + std::to_string(ix.entries.size()) + " entries for " +
-                   std::to_string(frames.size()) + " frames";
+            return "ix chunk " + std::to_string(k) + " has " + std::to_string(ix.entries.size()) +
+                   " entries for " + std::to_string(frames.size()) + " frames";
         for (size_t i = 0; i < frames.size(); ++i)
             if (ix.entries[i].size != frames[i]->size ||
                 static_cast<int64_t>(ix.baseOffset + ix.entries[i].offset) != frames[i]->dataOffset)

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -70,7 +70,8 @@ public:
                                       QByteArray(12 + 16 * SuperIndexEntries, '\0');
         // The super index's place is held by a JUNK chunk in the stream's list, the OpenDML
         // header's by one at the end of the header list.
-        const QByteArray strl = List("strl", Chunk("strh", strh) + Chunk("strf", strf) + Chunk("JUNK", superIndex));
+        const QByteArray strl =
+            List("strl", Chunk("strh", strh) + Chunk("strf", strf) + Chunk("JUNK", superIndex));
         superIndexAt_ = 12 + 12 + 64 + 12 + 64 + 48;
         const QByteArray odml = QByteArray("odmldmlh", 8) + Le32(248) + QByteArray(248, '\0');
         const QByteArray hdrl = List("hdrl", Chunk("avih", avih) + strl + Chunk("JUNK", odml));
@@ -100,20 +101,24 @@ public:
         if (parts_ == 1) {
             QByteArray idx1;
             for (const Written& f : partFrames_)
-                idx1 += QByteArray("00dc", 4) + Le32(f.key ? 0x10 : 0) + Le32(static_cast<quint32>(f.offset - movie_)) +
-                        Le32(static_cast<quint32>(f.size));
+                idx1 += QByteArray("00dc", 4) + Le32(f.key ? 0x10 : 0) +
+                        Le32(static_cast<quint32>(f.offset - movie_)) + Le32(static_cast<quint32>(f.size));
             bytes += Chunk("idx1", idx1);
-            qToLittleEndian<quint32>(static_cast<quint32>(partFrames_.size()), bytes.data() + 12 + 12 + 8 + 16);
+            qToLittleEndian<quint32>(static_cast<quint32>(partFrames_.size()),
+                                     bytes.data() + 12 + 12 + 8 + 16);
         }
-        qToLittleEndian<quint32>(static_cast<quint32>(bytes.size() - partStart_ - 8), bytes.data() + partStart_ + 4);
+        qToLittleEndian<quint32>(static_cast<quint32>(bytes.size() - partStart_ - 8),
+                                 bytes.data() + partStart_ + 4);
         const qsizetype entry = superIndexAt_ + 8 + 24 + 16 * (parts_ - 1);
         bytes.replace(superIndexAt_, 4, "indx");
         qToLittleEndian<quint32>(static_cast<quint32>(parts_), bytes.data() + superIndexAt_ + 8 + 4);
         bytes.replace(entry, 16,
-                      Le64(static_cast<quint64>(ix)) + Le32(static_cast<quint32>(32 + 8 * partFrames_.size())) +
+                      Le64(static_cast<quint64>(ix)) +
+                          Le32(static_cast<quint32>(32 + 8 * partFrames_.size())) +
                           Le32(static_cast<quint32>(partFrames_.size())));
         framesBefore_ += static_cast<int>(partFrames_.size());
-        qToLittleEndian<quint32>(static_cast<quint32>(framesBefore_), bytes.data() + 12 + 12 + 64 + 12 + 8 + 32);
+        qToLittleEndian<quint32>(static_cast<quint32>(framesBefore_),
+                                 bytes.data() + 12 + 12 + 64 + 12 + 8 + 32);
         partFrames_.clear();
         partStart_ = bytes.size();
         ++parts_;
@@ -216,73 +221,98 @@ TEST_P(MovieRepairTest, WholeFramesAreKeptIndexedAndCountedInEveryHeader) {
         EXPECT_EQ(repaired.at(layout.frames[i].dataOffset), static_cast<char>('a' + i % 26)) << "frame " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cuts, MovieRepairTest,
-    ::testing::Values(
-        CutCase{"inside_a_frame",
-                [](MovieFixture& m) {
-                    m.Frame(1000);
-                    m.Frame(700);
-                    m.Frame(801);
-                    m.TornFrame(900, 40);
-                },
-                {"AVI "}, false, 3, 3},
-        CutCase{"inside_a_frame_header",
-                [](MovieFixture& m) {
-                    m.Frame(1000);
-                    m.Frame(700);
-                    m.TornFrame(900, 5);
-                },
-                {"AVI "}, false, 2, 2},
-        CutCase{"after_a_whole_frame_before_the_index",
-                [](MovieFixture& m) {
-                    for (int size : {1000, 700, 10, 20})
-                        m.Frame(size);
-                },
-                {"AVI "}, false, 4, 4},
-        CutCase{"before_the_first_frame", [](MovieFixture& m) { m.TornFrame(900, 300); }, {"AVI "}, false, 0, 0},
-        CutCase{"inside_a_frame_of_the_second_part",
-                [](MovieFixture& m) {
-                    for (int size : {1000, 700, 30})
-                        m.Frame(size);
-                    m.NextPart();
-                    m.Frame(500);
-                    m.Frame(501);
-                    m.TornFrame(900, 100);
-                },
-                {"AVI ", "AVIX"}, true, 5, 3},
-        CutCase{"at_the_start_of_the_second_part",
-                [](MovieFixture& m) {
-                    for (int size : {1000, 700, 30})
-                        m.Frame(size);
-                    m.NextPart();
-                },
-                {"AVI "}, true, 3, 3},
-        CutCase{"inside_the_second_parts_header",
-                [](MovieFixture& m) {
-                    for (int size : {1000, 700, 30})
-                        m.Frame(size);
-                    m.NextPart();
-                    m.bytes.chop(10);
-                },
-                {"AVI "}, true, 3, 3},
-        CutCase{"inside_a_frame_of_the_third_part",
-                [](MovieFixture& m) {
-                    m.Frame(1000);
-                    m.Frame(700);
-                    m.NextPart();
-                    m.Frame(300);
-                    m.Frame(301);
-                    m.NextPart();
-                    m.Frame(1000);
-                    m.Frame(11);
-                    m.TornFrame(50, 49);
-                },
-                {"AVI ", "AVIX", "AVIX"}, true, 6, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cuts, MovieRepairTest,
+                         ::testing::Values(CutCase{"inside_a_frame",
+                                                   [](MovieFixture& m) {
+                                                       m.Frame(1000);
+                                                       m.Frame(700);
+                                                       m.Frame(801);
+                                                       m.TornFrame(900, 40);
+                                                   },
+                                                   {"AVI "},
+                                                   false,
+                                                   3,
+                                                   3},
+                                           CutCase{"inside_a_frame_header",
+                                                   [](MovieFixture& m) {
+                                                       m.Frame(1000);
+                                                       m.Frame(700);
+                                                       m.TornFrame(900, 5);
+                                                   },
+                                                   {"AVI "},
+                                                   false,
+                                                   2,
+                                                   2},
+                                           CutCase{"after_a_whole_frame_before_the_index",
+                                                   [](MovieFixture& m) {
+                                                       for (int size : {1000, 700, 10, 20})
+                                                           m.Frame(size);
+                                                   },
+                                                   {"AVI "},
+                                                   false,
+                                                   4,
+                                                   4},
+                                           CutCase{"before_the_first_frame",
+                                                   [](MovieFixture& m) { m.TornFrame(900, 300); },
+                                                   {"AVI "},
+                                                   false,
+                                                   0,
+                                                   0},
+                                           CutCase{"inside_a_frame_of_the_second_part",
+                                                   [](MovieFixture& m) {
+                                                       for (int size : {1000, 700, 30})
+                                                           m.Frame(size);
+                                                       m.NextPart();
+                                                       m.Frame(500);
+                                                       m.Frame(501);
+                                                       m.TornFrame(900, 100);
+                                                   },
+                                                   {"AVI ", "AVIX"},
+                                                   true,
+                                                   5,
+                                                   3},
+                                           CutCase{"at_the_start_of_the_second_part",
+                                                   [](MovieFixture& m) {
+                                                       for (int size : {1000, 700, 30})
+                                                           m.Frame(size);
+                                                       m.NextPart();
+                                                   },
+                                                   {"AVI "},
+                                                   true,
+                                                   3,
+                                                   3},
+                                           CutCase{"inside_the_second_parts_header",
+                                                   [](MovieFixture& m) {
+                                                       for (int size : {1000, 700, 30})
+                                                           m.Frame(size);
+                                                       m.NextPart();
+                                                       m.bytes.chop(10);
+                                                   },
+                                                   {"AVI "},
+                                                   true,
+                                                   3,
+                                                   3},
+                                           CutCase{"inside_a_frame_of_the_third_part",
+                                                   [](MovieFixture& m) {
+                                                       m.Frame(1000);
+                                                       m.Frame(700);
+                                                       m.NextPart();
+                                                       m.Frame(300);
+                                                       m.Frame(301);
+                                                       m.NextPart();
+                                                       m.Frame(1000);
+                                                       m.Frame(11);
+                                                       m.TornFrame(50, 49);
+                                                   },
+                                                   {"AVI ", "AVIX", "AVIX"},
+                                                   true,
+                                                   6,
+                                                   2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MovieRepair, FilesOfAnotherLayoutAreLeftAlone) {
-    const QByteArray noHeader = QByteArray("RIFF\x40\0\0\0AVI ", 12) + List("movi", Chunk("00dc", QByteArray(8, 'x')));
+    const QByteArray noHeader =
+        QByteArray("RIFF\x40\0\0\0AVI ", 12) + List("movi", Chunk("00dc", QByteArray(8, 'x')));
     for (const QByteArray& bytes : {noHeader, QByteArray("not a movie at all"), QByteArray()}) {
         bool ok = true;
         EXPECT_EQ(Repaired(bytes, {}, &ok), bytes);

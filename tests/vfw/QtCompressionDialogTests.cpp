@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -58,7 +59,8 @@ TEST(QtCompressionDialog, SaysWhichCompressorRoundsOddSizesUpToEven) {
     ASSERT_TRUE(compressor && note);
     for (int i = 0; i < compressor->count(); ++i) {
         compressor->setCurrentIndex(i);
-        EXPECT_EQ(note->isVisible(), compressor->currentText() == "H.264") << compressor->currentText().toStdString();
+        EXPECT_EQ(note->isVisible(), compressor->currentText() == "H.264")
+            << compressor->currentText().toStdString();
     }
     EXPECT_TRUE(note->text().contains("rounds")) << note->text().toStdString();
 }
@@ -91,6 +93,75 @@ TEST(QtCompressionDialog, AcceptedDialogGivesTheControlsChoice) {
     EXPECT_EQ(c.keyFrameEvery, 30);
     EXPECT_TRUE(c.useDataRate);
     EXPECT_EQ(c.bytesPerSecond, 500 * 1024);
+}
+
+// Frame size and flicker smoothing, below the compressor and its quality: the pictures' size and
+// no smoothing unless preselected, every fit offered, each explained, and the answer given back.
+TEST(QtCompressionDialog, OffersFrameSizesAndFlickerSmoothing) {
+    QtCompressionDialog plain(Offers(), 3, CompressionChoice{});
+    auto* size = Find<QComboBox>(plain, "cmbFrameSize");
+    auto* smooth = Find<QCheckBox>(plain, "chkSmoothFlicker");
+    ASSERT_TRUE(size && smooth);
+    QStringList texts;
+    for (int i = 0; i < size->count(); ++i) {
+        texts << size->itemText(i);
+        EXPECT_FALSE(size->itemData(i, Qt::ToolTipRole).toString().isEmpty())
+            << size->itemText(i).toStdString();
+    }
+    EXPECT_EQ(texts, (QStringList{"Same as the pictures", QString::fromUtf8("Fit within 3840 × 2160"),
+                                  QString::fromUtf8("Fit within 2560 × 1440"),
+                                  QString::fromUtf8("Fit within 1920 × 1080"),
+                                  QString::fromUtf8("Fit within 1280 × 720")}));
+    EXPECT_EQ(size->currentIndex(), 0);
+    EXPECT_FALSE(smooth->isChecked());
+    EXPECT_EQ(smooth->text(), "&Smooth flicker");
+    EXPECT_FALSE(size->toolTip().isEmpty());
+    EXPECT_FALSE(smooth->toolTip().isEmpty());
+    EXPECT_EQ(plain.Choice().frameSize, FrameSizeFit::SameAsPictures);
+    EXPECT_FALSE(plain.Choice().smoothFlicker);
+
+    CompressionChoice choice;
+    choice.frameSize = FrameSizeFit::Fit1920x1080;
+    choice.smoothFlicker = true;
+    QtCompressionDialog preselected(Offers(), 3, choice);
+    EXPECT_EQ(Find<QComboBox>(preselected, "cmbFrameSize")->currentText(),
+              QString::fromUtf8("Fit within 1920 × 1080"));
+    EXPECT_TRUE(Find<QCheckBox>(preselected, "chkSmoothFlicker")->isChecked());
+    Find<QComboBox>(preselected, "cmbFrameSize")->setCurrentIndex(4);
+    Find<QCheckBox>(preselected, "chkSmoothFlicker")->setChecked(false);
+    EXPECT_EQ(preselected.Choice().frameSize, FrameSizeFit::Fit1280x720);
+    EXPECT_FALSE(preselected.Choice().smoothFlicker);
+}
+
+// Keyboard alone: Tab reaches both after the quality, Alt+F and Alt+S go to them, arrows and
+// Space change them.
+TEST(QtCompressionDialog, FrameSizeAndSmoothingAreKeyboardUsable) {
+    QtCompressionDialog dialog(Offers(), 3, CompressionChoice{});
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* quality = Find<QSlider>(dialog, "sldQuality");
+    auto* size = Find<QComboBox>(dialog, "cmbFrameSize");
+    auto* smooth = Find<QCheckBox>(dialog, "chkSmoothFlicker");
+    ASSERT_TRUE(quality && size && smooth);
+    quality->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), size);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), smooth);
+
+    QTest::keyClick(&dialog, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), size);
+    QTest::keyClick(size, Qt::Key_Down);
+    EXPECT_EQ(dialog.Choice().frameSize, FrameSizeFit::Fit3840x2160);
+    QTest::keyClick(&dialog, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), smooth);
+    // A check box's mnemonic clicks it, as a short animated press.
+    for (int i = 0; i < 50 && !dialog.Choice().smoothFlicker; ++i)
+        QTest::qWait(20);
+    EXPECT_TRUE(dialog.Choice().smoothFlicker);
+    QTest::keyClick(smooth, Qt::Key_Space);
+    EXPECT_FALSE(dialog.Choice().smoothFlicker);
 }
 
 // The chooser runs the dialog modally; a timer answers it once it is up.

@@ -132,10 +132,12 @@ private:
             std::vector<uint8_t> d = Data(data, size);
             if (d.size() < 24) return Fail(error, "short indx");
             const uint32_t inUse = U32(&d[4]);
-            if (24 + static_cast<size_t>(inUse) * 16 > d.size()) return Fail(error, "indx entries beyond the chunk");
+            if (24 + static_cast<size_t>(inUse) * 16 > d.size())
+                return Fail(error, "indx entries beyond the chunk");
             for (uint32_t i = 0; i < inUse; ++i) {
                 const uint8_t* e = &d[24 + 16 * i];
-                layout_.superIndex.push_back({U32(e) | (static_cast<uint64_t>(U32(e + 4)) << 32), U32(e + 8), U32(e + 12)});
+                layout_.superIndex.push_back(
+                    {U32(e) | (static_cast<uint64_t>(U32(e + 4)) << 32), U32(e + 8), U32(e + 12)});
             }
         } else if (id == "dmlh") {
             std::vector<uint8_t> d = Data(data, size);
@@ -158,7 +160,8 @@ private:
         if (24 + static_cast<size_t>(inUse) * 8 > d.size()) return Fail(error, "ix entries beyond the chunk");
         for (uint32_t i = 0; i < inUse; ++i) {
             const uint32_t entrySize = U32(&d[24 + 8 * i + 4]);
-            index.entries.push_back({U32(&d[24 + 8 * i]), entrySize & 0x7FFFFFFF, (entrySize & 0x80000000) == 0});
+            index.entries.push_back(
+                {U32(&d[24 + 8 * i]), entrySize & 0x7FFFFFFF, (entrySize & 0x80000000) == 0});
         }
         layout_.standardIndexes.push_back(index);
         return true;

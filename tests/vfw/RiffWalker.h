@@ -79,10 +79,10 @@ struct AviLayout {
     std::vector<AviStreamHeader> streamHeaders;
     std::vector<AviBitmapFormat> streamFormats;
     std::vector<std::string> streamNames;
-    bool hasSuperIndex = false;       // OpenDML "indx"
+    bool hasSuperIndex = false; // OpenDML "indx"
     std::vector<AviSuperIndexEntry> superIndex;
     std::vector<AviStandardIndex> standardIndexes; // the ix## chunks of every "movi" list
-    uint32_t odmlTotalFrames = 0;     // "dmlh"
+    uint32_t odmlTotalFrames = 0;                  // "dmlh"
     std::vector<int64_t> movieLists;  // file offset of each "movi" list's type, where idx1 counts from
     std::vector<AviIndexEntry> index; // "idx1" of the first part
     std::vector<AviDataChunk> frames; // data chunks of every "movi" list, in file order

@@ -2,9 +2,12 @@
 
 #include "platform/vfw/AviHandles.h"
 #include "platform/vfw/EncodedFrameWriter.h"
+#include "platform/vfw/FrameSizeFit.h"
 #include "platform/vfw/Guarded.h"
 #include "platform/vfw/JpegStripFrameWriter.h"
 #include "platform/vfw/RawFrameWriter.h"
+#include "platform/vfw/SaveOptionsChoice.h"
+#include "platform/vfw/ScaledFrameWriter.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -33,19 +36,32 @@ std::string StreamName(const AVI_STREAM_INFO& info) {
     return std::string(info.szName, strnlen(info.szName, sizeof info.szName));
 }
 
-int32_t StartWriter(MovieFile& file, const MovieStream& stream, const MovieStream& plain,
-                    const BitmapFormat& format) {
+int32_t StartCompressor(MovieFile& file, const MovieStream& stream, const MovieStream& plain,
+                        const BitmapFormat& format, std::unique_ptr<FrameWriter>& writer) {
     const AVRational positionBase = PositionBase(plain.Info);
-    file.Muxer->SetStreamName(StreamName(plain.Info));
     const Compressor* compressor = stream.Codec != nullptr ? stream.Codec : FindCompressor(FullFramesHandler);
     if (compressor->EncoderName == nullptr)
-        return RawFrameWriter::Create(*file.Muxer, format, positionBase, file.Writer);
+        return RawFrameWriter::Create(*file.Muxer, format, positionBase, writer);
     // Motion JPEG straight from 24-bit rows, unless a data rate asks for FFmpeg's rate control.
     if (compressor->Handler == MakeFourCC("MJPG") && format.BitCount == 24 && stream.Settings.BitRate == 0)
         return JpegStripFrameWriter::Create(*file.Muxer, format, stream.Settings.JpegQuality, positionBase,
-                                            file.Writer);
+                                            writer);
     return EncodedFrameWriter::Create(*file.Muxer, format, *compressor, stream.Settings, positionBase,
-                                      file.Writer);
+                                      writer);
+}
+
+// The compressor for the movie's frame size: the pictures' own, or a scaler in front of it.
+int32_t StartWriter(MovieFile& file, const MovieStream& stream, const MovieStream& plain,
+                    const BitmapFormat& format) {
+    file.Muxer->SetStreamName(StreamName(plain.Info));
+    const FrameSize size = FitFrameSize({format.Width, format.Height}, stream.Fit);
+    if (size == FrameSize{format.Width, format.Height})
+        return StartCompressor(file, stream, plain, format, file.Writer);
+    const BitmapFormat scaled = ScaledFrameWriter::ScaledFormat(format, size);
+    std::unique_ptr<FrameWriter> compressor;
+    if (int32_t result = StartCompressor(file, stream, plain, scaled, compressor); result != AVIERR_OK)
+        return result;
+    return ScaledFrameWriter::Create(format, scaled, std::move(compressor), file.Writer);
 }
 
 } // namespace
@@ -110,6 +126,9 @@ int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plainHandle,
         created->Info = plain->Info;
         created->Codec = compressor;
         created->Settings = SettingsFromOptions(*compressor, *options);
+        ChoiceExtras extras;
+        if (!ChoiceExtrasOf(*options, extras)) return AVIERR_BADPARAM;
+        created->Fit = extras.frameSize;
         *compressed = Handles().AddStream(std::move(created));
         return AVIERR_OK;
     });

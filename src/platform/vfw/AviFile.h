@@ -3,6 +3,7 @@
 #include "platform/OwnerWindows.h"
 #include "platform/vfw/AviErrors.h"
 #include "platform/vfw/AviRecords.h"
+#include "platform/vfw/CompressionChoice.h"
 
 // The video file library: writes one AVI movie per file, one video stream per file, frames
 // uncompressed or through a compressor chosen in the compression-options dialog.
@@ -35,11 +36,33 @@ int32_t AVIFileCreateStreamA(PAVIFILE file, PAVISTREAM* stream, const AVI_STREAM
 // when cancelled, an AVIERR_* code on failure.
 int32_t AVISaveOptions(HWND owner, uint32_t flags, int32_t streamCount, PAVISTREAM* streams,
                        AVI_SAVE_OPTIONS** options);
-// Releases what AVISaveOptions attached to the records.
+// Releases what AVISaveOptions (or SaveOptionsFromChoice) attached to the records.
 int32_t AVISaveOptionsFree(int32_t streamCount, AVI_SAVE_OPTIONS** options);
 
+// The whole choice without the dialog, for the program's settings and a batch run.
+// A record holds the compressor, quality, key-frame interval and data rate in its fields; a frame
+// size other than the pictures' and flicker smoothing are attached to it (lpParms names them;
+// AVISaveOptionsFree lets go of them). A record with the pictures' size and no smoothing has
+// nothing attached and is byte for byte the record of before.
+//
+// The choice the dialog preselects for a zero-filled record: the one confirmed last, or the one
+// set here (after a restart, from the settings). At first: Full Frames, quality 7500, the
+// pictures' size, no smoothing. Values out of range are brought into range.
+CompressionChoice PreselectedChoice();
+void SetPreselectedChoice(const CompressionChoice& choice);
+// Fills *options as the dialog fills it when `choice` is confirmed, without showing it. flags:
+// ICMF_CHOOSE_KEYFRAME and ICMF_CHOOSE_DATARATE, as for AVISaveOptions. 0, AVIERR_NOCOMPRESSOR
+// when this FFmpeg has no such compressor, AVIERR_BADPARAM.
+int32_t SaveOptionsFromChoice(const CompressionChoice& choice, uint32_t flags, AVI_SAVE_OPTIONS* options);
+// The choice a record stands for (a confirmed dialog's, or one filled above), flicker smoothing
+// included: the movie pipeline reads it here. 0, or AVIERR_BADPARAM for null pointers and for a
+// record whose attachments were freed already.
+int32_t ChoiceFromSaveOptions(const AVI_SAVE_OPTIONS* options, CompressionChoice* choice);
+
 // Puts the compressor named by options->fccHandler in front of `plain` ("DIB " or 0:
-// uncompressed). handlerClass is not used.
+// uncompressed), with the frame size attached to the record: frames are then scaled down once,
+// on their way into the compressor (the format and the frames given stay the pictures' own).
+// AVIERR_BADPARAM for a record whose attachments were freed. handlerClass is not used.
 int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plain, const AVI_SAVE_OPTIONS* options,
                                 const void* handlerClass);
 

@@ -2,6 +2,7 @@
 
 #include "platform/vfw/AviRecords.h"
 #include "platform/vfw/BitmapFormat.h"
+#include "platform/vfw/CompressionChoice.h"
 #include "platform/vfw/Compressors.h"
 #include "platform/vfw/EncoderSettings.h"
 #include "platform/vfw/FrameWriter.h"
@@ -34,6 +35,7 @@ struct MovieStream {
     AVI_STREAM_INFO Info{};
     const Compressor* Codec = nullptr;
     EncoderSettings Settings;
+    FrameSizeFit Fit = FrameSizeFit::SameAsPictures; // the size frames are scaled to
 };
 
 // The library's handle tables. Each handle carries the caller's one reference, which its release

@@ -47,12 +47,42 @@ int32_t AVISaveOptions(HWND owner, uint32_t flags, int32_t streamCount, PAVISTRE
 
 int32_t AVISaveOptionsFree(int32_t streamCount, AVI_SAVE_OPTIONS** options) {
     if (streamCount <= 0 || options == nullptr) return AVIERR_BADPARAM;
-    // Nothing is ever attached to the records; the format and parameter fields are only cleared.
-    for (int32_t i = 0; i < streamCount; ++i) {
-        if (options[i] == nullptr) continue;
-        options[i]->lpFormat = options[i]->cbFormat = 0;
-        options[i]->lpParms = options[i]->cbParms = 0;
-    }
+    return Guarded([&] {
+        for (int32_t i = 0; i < streamCount; ++i) {
+            if (options[i] == nullptr) continue;
+            DetachChoiceExtras(*options[i]);
+            options[i]->lpFormat = options[i]->cbFormat = 0;
+        }
+        return AVIERR_OK;
+    });
+}
+
+CompressionChoice PreselectedChoice() {
+    return LastConfirmedChoice();
+}
+
+void SetPreselectedChoice(const CompressionChoice& choice) {
+    LastConfirmedChoice() = SanitizedChoice(choice);
+}
+
+int32_t SaveOptionsFromChoice(const CompressionChoice& choice, uint32_t flags, AVI_SAVE_OPTIONS* options) {
+    return Guarded([&] {
+        if (options == nullptr) return AVIERR_BADPARAM;
+        const CompressionChoice clean = SanitizedChoice(choice);
+        const std::vector<CompressorOffer> offers = CompressorOffers();
+        auto offer = std::find_if(offers.begin(), offers.end(),
+                                  [&](const CompressorOffer& o) { return o.fccHandler == clean.fccHandler; });
+        if (offer == offers.end()) return AVIERR_NOCOMPRESSOR;
+        *options = RecordFromChoice(clean, *offer, flags & (ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE));
+        return AVIERR_OK;
+    });
+}
+
+int32_t ChoiceFromSaveOptions(const AVI_SAVE_OPTIONS* options, CompressionChoice* choice) {
+    if (options == nullptr || choice == nullptr) return AVIERR_BADPARAM;
+    CompressionChoice read;
+    if (!ChoiceOfRecord(*options, read)) return AVIERR_BADPARAM;
+    *choice = read;
     return AVIERR_OK;
 }
 

@@ -63,4 +63,15 @@ int32_t ReadBitmapFormat(const void* data, int32_t size, BitmapFormat& format) {
     return AVIERR_OK;
 }
 
+AVPixelFormat PixelFormatOf(const BitmapFormat& format) {
+    switch (format.BitCount) {
+    case 8:
+        return AV_PIX_FMT_PAL8;
+    case 32:
+        return AV_PIX_FMT_BGR0;
+    default:
+        return AV_PIX_FMT_BGR24;
+    }
+}
+
 } // namespace vfw

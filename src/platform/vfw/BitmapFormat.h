@@ -1,5 +1,9 @@
 #pragma once
 
+extern "C" {
+#include <libavutil/pixfmt.h>
+}
+
 #include <cstdint>
 #include <vector>
 
@@ -25,5 +29,9 @@ constexpr int64_t MaxFrameBytes = 0x7FFFFFFF;
 // compression than BI_RGB, 1, 4 or 16 bits per pixel, sizes out of range, a biSizeImage smaller
 // than the rows, a colour table missing from the bytes).
 int32_t ReadBitmapFormat(const void* data, int32_t size, BitmapFormat& format);
+
+// The pixels as libswscale reads them: PAL8 (with the palette), BGR24, or BGR0 (the fourth byte
+// not used).
+AVPixelFormat PixelFormatOf(const BitmapFormat& format);
 
 } // namespace vfw

@@ -1,26 +1,19 @@
 #pragma once
 
+#include "platform/vfw/CompressionChoice.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
 
 // The compression-options dialog the video file library shows, as an interface so tests can answer it.
 struct CompressorOffer {
-    uint32_t fccHandler = 0;       // FourCC the library knows the compressor by
-    QString name;                  // e.g. "Full Frames (Uncompressed)"
+    uint32_t fccHandler = 0; // FourCC the library knows the compressor by
+    QString name;            // e.g. "Full Frames (Uncompressed)"
     bool hasQuality = false;
     bool hasKeyFrames = false;
     bool hasDataRate = false;
     bool roundsSizeUpToEven = false; // an odd width or height becomes one pixel larger
-};
-
-struct CompressionChoice {
-    uint32_t fccHandler = 0;
-    int32_t quality = 7500;        // 0..10000
-    int32_t keyFrameEvery = 0;     // 0: every frame a key frame
-    int32_t bytesPerSecond = 0;    // 0: no data rate limit
-    bool useKeyFrameEvery = false;
-    bool useDataRate = false;
 };
 
 class ICompressionDialog {

@@ -9,17 +9,6 @@ namespace vfw {
 
 namespace {
 
-AVPixelFormat SourcePixelFormat(int bitCount) {
-    switch (bitCount) {
-    case 8:
-        return AV_PIX_FMT_PAL8;
-    case 32:
-        return AV_PIX_FMT_BGR0;
-    default:
-        return AV_PIX_FMT_BGR24;
-    }
-}
-
 // Frame buffers in turn: the encoder keeps references to the last picture or two it was given.
 constexpr size_t FramePoolSize = 3;
 
@@ -69,9 +58,9 @@ int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format
     if (int error = avcodec_open2(&context, codec, nullptr); error < 0)
         return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_BADFORMAT;
 
-    created->converter_.reset(sws_getContext(format.Width, format.Height, SourcePixelFormat(format.BitCount),
-                                             format.Width, format.Height, compressor.PixelFormat,
-                                             SWS_BILINEAR, nullptr, nullptr, nullptr));
+    created->converter_.reset(sws_getContext(format.Width, format.Height, PixelFormatOf(format), format.Width,
+                                             format.Height, compressor.PixelFormat, SWS_BILINEAR, nullptr,
+                                             nullptr, nullptr));
     if (!created->converter_) return AVIERR_BADFORMAT;
     if (created->WritableFrame() == nullptr) return AVIERR_MEMORY;
 

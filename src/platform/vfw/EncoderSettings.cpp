@@ -63,17 +63,19 @@ int ThreadCount(const Compressor& compressor, int width, int height) {
 }
 
 X264Limits X264LimitsFor(int width, int height, int cores, bool keyFramesOnly) {
-    const double budget = static_cast<double>(EncoderMemoryBudget) / static_cast<double>(Pixels(width, height));
+    const double budget =
+        static_cast<double>(EncoderMemoryBudget) / static_cast<double>(Pixels(width, height));
     // x264's own choice: one and a half frame threads a core, each with its frames in flight.
-    const double defaults = X264Base + X264PerFrameThread * (cores * 3 / 2) + X264PerLookahead * X264DefaultLookahead;
+    const double defaults =
+        X264Base + X264PerFrameThread * (cores * 3 / 2) + X264PerLookahead * X264DefaultLookahead;
     X264Limits limits;
     if (defaults <= budget) return limits;
     // Too large for a frame per thread: all threads on one frame at a time. Where every frame is
     // a key frame there is nothing to look ahead for; otherwise as much look-ahead as fits.
     limits.SlicedThreads = true;
-    limits.Lookahead =
-        keyFramesOnly ? 0
-                      : std::clamp(static_cast<int>((budget - X264Sliced) / X264PerLookahead), 0, X264DefaultLookahead);
+    limits.Lookahead = keyFramesOnly ? 0
+                                     : std::clamp(static_cast<int>((budget - X264Sliced) / X264PerLookahead),
+                                                  0, X264DefaultLookahead);
     return limits;
 }
 

@@ -20,13 +20,16 @@ constexpr int BufferSize = 256 * 1024;
 // Large blocks go to the kernel in pieces of this size, which it takes in faster than one huge write.
 constexpr int WriteSize = 256 * 1024;
 
-int Descriptor(void* opaque) { return *static_cast<int*>(opaque); }
+int Descriptor(void* opaque) {
+    return *static_cast<int*>(opaque);
+}
 
 int WritePacket(void* opaque, uint8_t* data, int size) {
     const int fd = Descriptor(opaque);
     int done = 0;
     while (done < size) {
-        const ssize_t written = ::write(fd, data + done, static_cast<size_t>(std::min(size - done, WriteSize)));
+        const ssize_t written =
+            ::write(fd, data + done, static_cast<size_t>(std::min(size - done, WriteSize)));
         if (written < 0 && errno == EINTR) continue;
         if (written < 0) return AVERROR(errno);
         if (written == 0) return AVERROR(EIO);
@@ -105,6 +108,8 @@ void MovieFileOutput::CloseAndRemove(const std::string& path) {
         ::unlink(path.c_str());
 }
 
-MovieFileOutput::~MovieFileOutput() { Close(); }
+MovieFileOutput::~MovieFileOutput() {
+    Close();
+}
 
 } // namespace vfw

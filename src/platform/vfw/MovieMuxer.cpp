@@ -93,7 +93,8 @@ int32_t MovieMuxer::StoreFormatImageSize(uint32_t imageSize) {
     constexpr int64_t ImageSizeOffset = 20; // biSizeImage within the BITMAPINFOHEADER
     AviHeaderLayout layout;
     // A file that cannot be read back (opened write-only) keeps FFmpeg's value.
-    if (!ReadAviHeaderLayout(output_->Descriptor(), layout) || layout.StreamFormat.Size < 40) return AVIERR_OK;
+    if (!ReadAviHeaderLayout(output_->Descriptor(), layout) || layout.StreamFormat.Size < 40)
+        return AVIERR_OK;
     if (!WriteUInt32At(output_->Descriptor(), layout.StreamFormat.Data() + ImageSizeOffset, imageSize)) {
         failed_ = true;
         return AVIERR_FILEWRITE;

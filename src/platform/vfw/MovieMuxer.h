@@ -55,8 +55,8 @@ private:
     std::string streamName_;
     std::string path_;
     int64_t nextPosition_ = 0;
-    bool packetWritten_ = false; // a packet of the caller's, not only empty frames before it
-    bool intraOnly_ = false;     // every frame a key frame, as the muxer's index says
+    bool packetWritten_ = false;  // a packet of the caller's, not only empty frames before it
+    bool intraOnly_ = false;      // every frame a key frame, as the muxer's index says
     std::vector<bool> keyFrames_; // per packet sent to the muxer
     bool started_ = false;
     bool failed_ = false;

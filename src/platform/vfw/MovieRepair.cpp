@@ -13,7 +13,7 @@ namespace vfw {
 namespace {
 
 constexpr uint32_t PlaceholderSize = 0xFFFFFFFF;
-constexpr uint32_t IndexKeyFrame = 0x10;          // idx1 flags
+constexpr uint32_t IndexKeyFrame = 0x10;            // idx1 flags
 constexpr uint32_t StandardIndexDelta = 0x80000000; // ix## size bit: not a key frame
 constexpr int64_t StandardIndexHeader = 24;
 constexpr int64_t SuperIndexHeader = 24;
@@ -108,7 +108,8 @@ public:
     bool WriteAt(int fd, int64_t offset) const {
         size_t done = 0;
         while (done < data_.size()) {
-            const ssize_t n = pwrite(fd, data_.data() + done, data_.size() - done, offset + static_cast<int64_t>(done));
+            const ssize_t n =
+                pwrite(fd, data_.data() + done, data_.size() - done, offset + static_cast<int64_t>(done));
             if (n <= 0) return false;
             done += static_cast<size_t>(n);
         }

@@ -1,5 +1,7 @@
 #include "platform/vfw/QtCompressionDialog.h"
 
+#include "platform/vfw/FrameSizeFit.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +19,29 @@ constexpr uint32_t OfferDataRate = 0x2;
 constexpr int QualityStep = 100; // the slider shows 0..100, the record holds 0..10000
 constexpr int BytesPerKilobyte = 1024;
 constexpr int SuggestedKeyFrameEvery = 15;
+
+struct FrameSizeChoice {
+    FrameSizeFit fit;
+    QString text;
+    QString tip;
+};
+
+std::vector<FrameSizeChoice> FrameSizeChoices() {
+    const auto fitWithin = [](FrameSizeFit fit, const char* use) {
+        const vfw::FrameSize box = vfw::FitBox(fit);
+        const QString size =
+            QString::number(box.width) + QStringLiteral(" \u00D7 ") + QString::number(box.height);
+        return FrameSizeChoice{fit, QStringLiteral("Fit within ") + size,
+                               QStringLiteral("Frames scaled down to fit within ") + size +
+                                   QStringLiteral(", keeping their proportions: ") + QString::fromUtf8(use)};
+    };
+    return {{FrameSizeFit::SameAsPictures, QStringLiteral("Same as the pictures"),
+             QStringLiteral("Every frame has the size of the first picture, as the pictures are.")},
+            fitWithin(FrameSizeFit::Fit3840x2160, "4K screens and players."),
+            fitWithin(FrameSizeFit::Fit2560x1440, "1440p screens."),
+            fitWithin(FrameSizeFit::Fit1920x1080, "full HD, which nearly every player and device plays."),
+            fitWithin(FrameSizeFit::Fit1280x720, "HD, small files for sharing.")};
+}
 
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -48,6 +73,31 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
     sldQuality->setValue(std::clamp(choice.quality, 0, 10000) / QualityStep);
     lblQualityValue = PlainLabel(QString::number(sldQuality->value()), this);
     lblQualityValue->setObjectName(QStringLiteral("lblQualityValue"));
+
+    lblFrameSize = PlainLabel(QStringLiteral("&Frame size:"), this);
+    cmbFrameSize = new QComboBox(this);
+    cmbFrameSize->setObjectName(QStringLiteral("cmbFrameSize"));
+    lblFrameSize->setBuddy(cmbFrameSize);
+    const QString frameSizeTip =
+        QStringLiteral("The size of the movie's frames. \"Same as the pictures\" keeps the size of the first "
+                       "picture; \"Fit within\" scales every frame down to fit in that box, keeping its "
+                       "proportions. Smaller pictures are never enlarged.");
+    lblFrameSize->setToolTip(frameSizeTip);
+    cmbFrameSize->setToolTip(frameSizeTip);
+    for (const FrameSizeChoice& size : FrameSizeChoices()) {
+        cmbFrameSize->addItem(size.text, static_cast<int>(size.fit));
+        cmbFrameSize->setItemData(cmbFrameSize->count() - 1, size.tip, Qt::ToolTipRole);
+    }
+    const int sizeIndex = cmbFrameSize->findData(static_cast<int>(choice.frameSize));
+    cmbFrameSize->setCurrentIndex(sizeIndex < 0 ? 0 : sizeIndex);
+
+    chkSmoothFlicker = new QCheckBox(QStringLiteral("&Smooth flicker"), this);
+    chkSmoothFlicker->setObjectName(QStringLiteral("chkSmoothFlicker"));
+    chkSmoothFlicker->setChecked(choice.smoothFlicker);
+    chkSmoothFlicker->setToolTip(QStringLiteral(
+        "Evens out the brightness from frame to frame: flicker from changing light or a stepping "
+        "exposure goes, slow changes such as a sunset stay. Each frame's brightness is moved toward "
+        "that of the frames around it."));
 
     chkKeyFrameEvery = new QCheckBox(QStringLiteral("Key Frame Every"), this);
     chkKeyFrameEvery->setObjectName(QStringLiteral("chkKeyFrameEvery"));
@@ -88,6 +138,9 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
     grid->addWidget(lblQuality, row, 0);
     grid->addWidget(sldQuality, row, 1);
     grid->addWidget(lblQualityValue, row++, 2);
+    grid->addWidget(lblFrameSize, row, 0);
+    grid->addWidget(cmbFrameSize, row++, 1, 1, 2);
+    grid->addWidget(chkSmoothFlicker, row++, 0, 1, 3);
     grid->addWidget(chkKeyFrameEvery, row, 0);
     grid->addWidget(spnKeyFrameEvery, row, 1);
     grid->addWidget(lblFrames, row++, 2);
@@ -146,6 +199,8 @@ CompressionChoice QtCompressionDialog::Choice() const {
     choice.keyFrameEvery = spnKeyFrameEvery->value();
     choice.useDataRate = chkDataRate->isChecked();
     choice.bytesPerSecond = spnDataRate->value() * BytesPerKilobyte;
+    choice.frameSize = static_cast<FrameSizeFit>(cmbFrameSize->currentData().toInt());
+    choice.smoothFlicker = chkSmoothFlicker->isChecked();
     return choice;
 }
 

@@ -11,8 +11,8 @@ class QLabel;
 class QSlider;
 class QSpinBox;
 
-// The real compression-options dialog: the compressor, its quality, and where the caller asks for
-// them the key-frame interval and the data rate.
+// The real compression-options dialog: the compressor, its quality, the movie's frame size and
+// flicker smoothing, and where the caller asks for them the key-frame interval and the data rate.
 class QtCompressionDialog : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +31,9 @@ private:
     QLabel* lblQuality = nullptr;
     QSlider* sldQuality = nullptr;
     QLabel* lblQualityValue = nullptr;
+    QLabel* lblFrameSize = nullptr;
+    QComboBox* cmbFrameSize = nullptr;
+    QCheckBox* chkSmoothFlicker = nullptr;
     QCheckBox* chkKeyFrameEvery = nullptr;
     QSpinBox* spnKeyFrameEvery = nullptr;
     QCheckBox* chkDataRate = nullptr;
