@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -55,9 +56,18 @@ void ApplyFrameGain(uint8_t* rows, int width, int height, int stride, double gai
         return;
     }
     std::vector<std::jthread> workers;
-    for (int t = 1; t < threads; ++t)
-        workers.emplace_back([&, t] {
-            ApplyToRows(*table, rows, width, height * t / threads, height * (t + 1) / threads, stride);
-        });
+    workers.reserve(static_cast<size_t>(threads));
+    int started = 1;
+    // Rows no thread could be had for are done here.
+    try {
+        for (; started < threads; ++started) {
+            const int first = height * started / threads, end = height * (started + 1) / threads;
+            workers.emplace_back([&table, rows, width, first, end, stride] {
+                ApplyToRows(*table, rows, width, first, end, stride);
+            });
+        }
+    } catch (const std::system_error&) {
+    }
     ApplyToRows(*table, rows, width, 0, height / threads, stride);
+    ApplyToRows(*table, rows, width, height * started / threads, height, stride);
 }

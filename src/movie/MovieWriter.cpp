@@ -1,7 +1,9 @@
 #include "movie/MovieWriter.h"
 
 #include "bitmap/cDIB.h"
+#include "movie/MovieFlicker.h"
 #include "movie/MovieHost.h"
+#include "movie/PictureLevels.h"
 #include "platform/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
@@ -68,6 +70,10 @@ bool MovieWriter::SetUpStreams() {
         AVISaveOptionsFree(1, &optionsPointer);
         return false;
     }
+    if (SmoothingChosen(options))
+        flicker_ =
+            std::make_unique<MovieFlicker>(host_, settings_.reverse, QSize(dib_->Width(), dib_->Height()),
+                                           std::make_unique<DecodedPictureLevels>());
     result_ = AVIMakeCompressedStream(&compressed_, plain_, &options, nullptr);
     if (result_ != 0) return false;
     result_ = AVIStreamSetFormat(compressed_, 0, dib_->PointerToBitmapInfo(), dib_->SizeBitmapInfo());
@@ -90,6 +96,8 @@ std::optional<MovieOutcome> MovieWriter::WriteFrames() {
         // The host's yield may have changed the list again; marks and the marker are read afresh.
         if (p < host_.EntryCount() && host_.IsMarked(p)) {
             ReadFrameBitmap(p);
+            if (flicker_)
+                flicker_->Frame(p, *dib_, surfaceIsCurrent_ ? &surface_ : nullptr, !marker_.IsRaised());
             if (!marker_.IsRaised()) {
                 result_ = AVIStreamWrite(compressed_, framePosition, 1, dib_->PointerToBits(),
                                          dib_->SizeImage(), AVIIF_KEYFRAME, nullptr, nullptr);

@@ -10,6 +10,7 @@
 
 class cDIB;
 class IMessageBox;
+class MovieFlicker;
 class MovieHost;
 class SizeMismatchMarker;
 struct BitmapPicture;
@@ -82,6 +83,7 @@ private:
     MovieHost& host_;
 
     std::unique_ptr<cDIB> dib_;
+    std::unique_ptr<MovieFlicker> flicker_; // when the confirmed choice smooths flicker
     PAVISTREAM plain_ = 0;
     PAVISTREAM compressed_ = 0;
     int32_t result_ = 0; // the last video call's result
