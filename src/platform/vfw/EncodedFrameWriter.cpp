@@ -90,6 +90,7 @@ AVFrame* EncodedFrameWriter::WritableFrame() {
 }
 
 int32_t EncodedFrameWriter::Convert(const uint8_t* data, AVFrame& frame) {
+    data = source_.Rows(data, static_cast<size_t>(format_.ImageSize));
     const uint8_t* source[4] = {data, nullptr, nullptr, nullptr};
     int sourceStride[4] = {format_.RowStride, 0, 0, 0};
     if (!format_.TopDown) {

@@ -5,6 +5,7 @@
 #include "platform/vfw/EncoderSettings.h"
 #include "platform/vfw/FrameWriter.h"
 #include "platform/vfw/MovieMuxer.h"
+#include "platform/vfw/ScalerSource.h"
 
 #include <memory>
 #include <vector>
@@ -37,6 +38,7 @@ private:
     EncoderSettings settings_;
     AVCodecContextUPtr codec_;
     SwsContextUPtr converter_;
+    ScalerSource source_;
     std::vector<AVFrameUPtr> frames_;
     AVPacketUPtr packet_;
     bool flushed_ = false;

@@ -92,7 +92,8 @@ int32_t ScaledFrameWriter::Create(const BitmapFormat& picture, const BitmapForma
 int32_t ScaledFrameWriter::Write(int64_t position, const uint8_t* data, bool keyFrameAsked,
                                  int32_t& bytesWritten) {
     bytesWritten = 0;
-    if (!DescribeBitmap(*source_, picture_, data)) return AVIERR_MEMORY;
+    if (!DescribeBitmap(*source_, picture_, pictureRows_.Rows(data, static_cast<size_t>(picture_.ImageSize))))
+        return AVIERR_MEMORY;
     const int error = sws_scale_frame(scaler_.get(), target_.get(), source_.get());
     // The picture is the caller's again once the frame has been scaled.
     av_buffer_unref(&source_->buf[0]);

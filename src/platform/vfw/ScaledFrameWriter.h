@@ -4,6 +4,7 @@
 #include "platform/vfw/FFmpegHandles.h"
 #include "platform/vfw/FrameSizeFit.h"
 #include "platform/vfw/FrameWriter.h"
+#include "platform/vfw/ScalerSource.h"
 
 #include <memory>
 #include <vector>
@@ -35,6 +36,7 @@ private:
     BitmapFormat scaled_;
     std::unique_ptr<FrameWriter> compressor_;
     SwsContextUPtr scaler_;
+    ScalerSource pictureRows_;
     std::vector<uint8_t> rows_; // the scaled bitmap
     AVFrameUPtr source_;
     AVFrameUPtr target_;
