@@ -45,19 +45,19 @@ QString CheckList::Text() const {
 }
 
 void CheckList::keyPressEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat()) pressedKeys_.insert(event->key());
+    pressedKeys_.Press(*event);
     QListWidget::keyPressEvent(event);
 }
 
 void CheckList::keyReleaseEvent(QKeyEvent* event) {
     QListWidget::keyReleaseEvent(event);
-    if (!event->isAutoRepeat() && pressedKeys_.remove(event->key()))
+    if (pressedKeys_.Release(*event))
         emit KeyReleased(KeyCodeOf(event->key()));
 }
 
 void CheckList::focusOutEvent(QFocusEvent* event) {
     // A key still held when the focus leaves belongs to what took the focus from then on.
-    pressedKeys_.clear();
+    pressedKeys_.Clear();
     QListWidget::focusOutEvent(event);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "window/PressedKeys.h"
+
 #include <QListWidget>
-#include <QSet>
 
 // lstDIBList: a list whose entries carry check boxes (the marks). Space toggles the focused entry,
 // a click on a check box toggles that entry; both have happened before KeyReleased/MouseReleased
@@ -42,5 +43,5 @@ protected:
 private:
     QListWidgetItem* ItemAt(int index) const;
 
-    QSet<int> pressedKeys_;
+    PressedKeys pressedKeys_;
 };

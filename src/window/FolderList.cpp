@@ -83,6 +83,20 @@ void FolderList::SetPath(const QString& folder) {
     emit Changed();
 }
 
+namespace {
+// A folder name as one line of the list: a line break in it would make its entry several lines
+// high and read as several folders; control characters show as a mark instead.
+QString OneLine(QString name) {
+    for (QChar& c : name) {
+        if (c == '\n' || c == '\r')
+            c = QChar(0x23CE);
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QChar::ReplacementCharacter;
+    }
+    return name;
+}
+} // namespace
+
 void FolderList::Rebuild() {
     clear();
     const QString volume = VolumeOfPath(path_);
@@ -95,14 +109,14 @@ void FolderList::Rebuild() {
     int depth = 0;
     for (const QString& f : chain) {
         QString name = (f == volume) ? volume : QFileInfo(f).fileName();
-        auto* item = new QListWidgetItem(openIcon, QString(depth * 2, ' ') + name);
+        auto* item = new QListWidgetItem(openIcon, QString(depth * 2, ' ') + OneLine(name));
         item->setData(FolderRole, f);
         addItem(item);
         ++depth;
     }
     setCurrentRow(count() - 1);
     for (const QString& name : SubfoldersOf(path_)) {
-        auto* item = new QListWidgetItem(closedIcon, QString(depth * 2, ' ') + name);
+        auto* item = new QListWidgetItem(closedIcon, QString(depth * 2, ' ') + OneLine(name));
         item->setData(FolderRole, Join(path_, name));
         addItem(item);
     }

@@ -35,6 +35,7 @@ void PreviewScrollBar::SetMax(int max) {
 }
 
 void PreviewScrollBar::keyPressEvent(QKeyEvent* event) {
+    pressedKeys_.Press(*event);
     // Qt's scroll bar turns Left and Right around (its controls are inverted for the wheel): here
     // Left and Up go back, Right and Down go on, like the page keys.
     SliderAction action = SliderNoAction;
@@ -55,5 +56,11 @@ void PreviewScrollBar::keyPressEvent(QKeyEvent* event) {
 
 void PreviewScrollBar::keyReleaseEvent(QKeyEvent* event) {
     QScrollBar::keyReleaseEvent(event);
-    if (!event->isAutoRepeat()) emit KeyReleased(KeyCodeOf(event->key()));
+    if (pressedKeys_.Release(*event)) emit KeyReleased(KeyCodeOf(event->key()));
+}
+
+void PreviewScrollBar::focusOutEvent(QFocusEvent* event) {
+    // A key still held when the focus leaves belongs to what took the focus from then on.
+    pressedKeys_.Clear();
+    QScrollBar::focusOutEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/PressedKeys.h"
+
 #include <QScrollBar>
 
 // HScroll1: a horizontal scroll bar with a 16-bit value and range. A change of the value (user,
@@ -27,7 +29,10 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int valueAtPress_ = 0;
+    // Space toggles the shown picture's mark only when it was pressed here (see PressedKeys).
+    PressedKeys pressedKeys_;
 };

@@ -204,14 +204,21 @@ void fMain::Load() {
 
 bool fMain::eventFilter(QObject* watched, QEvent* event) {
     // Key preview: the window sees every key release in it before the control with the focus.
-    if (event->type() == QEvent::KeyRelease && watched->isWidgetType()) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
         QWidget* focus = QApplication::focusWidget();
         bool firstDelivery = focus ? widget == focus : widget == this;
-        if (firstDelivery && !key->isAutoRepeat() && (widget == this || isAncestorOf(widget))) {
-            int code = KeyCodeOf(key->key());
-            RunHandler([this, code] { Form_KeyUp(code, 0); });
+        if (firstDelivery && (widget == this || isAncestorOf(widget))) {
+            // Only the release of a key pressed here counts: the Esc or Enter that closes a message
+            // box is pressed in the box and released in the window, and must not stop a movie.
+            if (type == QEvent::KeyPress) {
+                keysPressedHere_.Press(*key);
+            } else if (keysPressedHere_.Release(*key)) {
+                int code = KeyCodeOf(key->key());
+                RunHandler([this, code] { Form_KeyUp(code, 0); });
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -3,6 +3,7 @@
 #include "platform/OwnerWindows.h"
 #include "platform/Services.h"
 #include "window/ErrorRules.h"
+#include "window/PressedKeys.h"
 #include "window/WindowServices.h"
 
 #include <QWidget>
@@ -178,6 +179,8 @@ private:
     // Runs a handler from an event: nothing escapes into Qt, and nothing runs once the program ended.
     template <class F> void RunHandler(F&& handler);
 
+    // Keys pressed while a control of this window had the focus, not yet released.
+    PressedKeys keysPressedHere_;
     WindowServices services_;
     ProgramEnvironment environment_;
     HWND hwnd_ = 0;

@@ -162,6 +162,8 @@ TEST_F(MovieFaultTest, EscAtEveryYieldCancelsCleanlyAndTheNextMovieRunsToItsEnd)
             if (n != yield || !w.MovieRunning) return;
             // Delivered as a key is: to the control with the focus.
             QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
             QApplication::sendEvent(target, &release);
         });

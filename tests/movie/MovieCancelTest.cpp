@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -125,6 +126,28 @@ TEST_F(MovieCancelTest, ClosingTheWindowAtAnyYieldEndsTheMovieQuietlyAndCleansUp
         EXPECT_LE(written, 4);
         ExpectFrames(movie, pictures.mid(0, written), 32, 24);
     }
+}
+
+TEST_F(MovieCancelTest, AKeyThatClosesAMessageBoxDoesNotStopTheMovie) {
+    // The key that dismisses a box shown during the movie is pressed in the box; its release then
+    // reaches the window's control with the focus.
+    const QStringList pictures = MakePictures("pics", 4);
+    fMain& w = StartWithList("pics", pictures);
+    const QString movie = ScriptMovie("kept.avi");
+    QWidget box;
+    AtPosition dismissed(w, 1, [&] {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space}) {
+            QTest::keyPress(&box, key);
+            QTest::keyRelease(target, key);
+        }
+    });
+
+    w.cmdWriteAVI_Click();
+
+    ASSERT_TRUE(dismissed.done);
+    EXPECT_EQ(Std(shell.opened), Std({movie})) << "the movie ran to its end";
+    ExpectFrames(movie, pictures, 32, 24);
 }
 
 TEST_F(MovieCancelTest, EscWhileIdleDoesNothingAndDoesNotStopTheNextMovie) {

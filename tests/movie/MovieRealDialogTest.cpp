@@ -36,10 +36,12 @@ TEST_F(MovieRealDialogTest, ButtonClickSavesThroughTheRealDialogInThePictureFold
             answerer.stop();
             seenTitle = dialog->windowTitle();
             seenFolder = dialog->directory().canonicalPath();
-            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                proposed = name->text();
-            // The full path; the folder the dialog opened in is checked on its own (seenFolder).
-            dialog->selectFile(folder + QStringLiteral("/harbour"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            proposed = name->text();
+            // Typed as a user would: selectFile leaves the field alone while it has the focus. The
+            // full path; the folder the dialog opened in is checked on its own (seenFolder).
+            name->setText(folder + QStringLiteral("/harbour"));
             static_cast<QDialog*>(dialog)->accept();
             return;
         }

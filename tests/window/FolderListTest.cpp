@@ -44,6 +44,23 @@ TEST_F(FolderListTest, OnlyFoldersAndLinksToFoldersAreFolderEntries) {
     EXPECT_EQ(SubfolderEntries(*w.Dirlist), QStringList({"linked", "real"}));
 }
 
+TEST_F(FolderListTest, AFolderNameWithLineBreaksIsOneEntryOfOneLine) {
+    const QString top = MakeFolder("top");
+    MakeFolder("top/plain");
+    MakeFolder("top/in\nject\r\nhere\ttab");
+    fMain& w = Start();
+
+    w.Dirlist->SetPath(top);
+
+    EXPECT_EQ(SubfolderEntries(*w.Dirlist), QStringList({QStringLiteral("in\u23CEject\u23CE\u23CEhere\uFFFDtab"), "plain"}));
+    const int plainRow = w.Dirlist->count() - 1;
+    EXPECT_EQ(w.Dirlist->visualItemRect(w.Dirlist->item(plainRow - 1)).height(),
+              w.Dirlist->visualItemRect(w.Dirlist->item(plainRow)).height());
+    // The entry still opens the folder of that very name.
+    emit w.Dirlist->itemActivated(w.Dirlist->item(plainRow - 1));
+    EXPECT_EQ(w.Dirlist->Path(), top + QStringLiteral("/in\nject\r\nhere\ttab"));
+}
+
 // Picks a volume in the drive list, as the user does.
 void ChooseDrive(fMain& w, const QString& volume) {
     const int index = w.Drvlist->findText(volume);
