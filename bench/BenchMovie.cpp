@@ -10,6 +10,7 @@
 //   FB_BENCH_DIR=/some/folder         the cache for pictures and movies (default ~/.cache/flickbrook-bench)
 #include "Bench.h"
 #include "ChildProcess.h"
+#include "MovieBenchRuns.h"
 #include "MovieCommandRun.h"
 #include "MovieFrames.h"
 #include "MoviePeers.h"
@@ -36,12 +37,6 @@ struct MovieSize {
     int height;
     int count;
 };
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // One side of a comparison: every run's figures, and what its first movie held.
 struct Side {
@@ -84,29 +79,13 @@ std::vector<SizeResult>& Results() {
     return results;
 }
 
-int Runs() {
-    bool ok = false;
-    const int runs = qEnvironmentVariableIntValue("FB_BENCH_RUNS", &ok);
-    return ok && runs > 0 ? runs : 3;
-}
-
 QString Trimmed(const char* handler) {
     return QString::fromLatin1(handler).trimmed();
 }
 
-bool Wanted(const MoviePeer& peer) {
-    const QString only = qEnvironmentVariable("FB_BENCH_CODECS");
-    return only.isEmpty() || only.split(',').contains(Trimmed(peer.handler));
-}
-
-// Each run starts with the disk done writing what the run before it wrote.
-void Settle() {
-    ::sync();
-}
-
 double TimedWrite(const QString& path, double bytes, size_t chunk, double& syncedSeconds) {
     const std::vector<char> block(chunk, 'f');
-    Settle();
+    SettleDisk();
     const double start = BenchNow();
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0) return 0;
@@ -127,7 +106,7 @@ double TimedWrite(const QString& path, double bytes, size_t chunk, double& synce
 
 void MeasureDisk(DiskSpeed& disk, const QString& folder) {
     const size_t chunk = static_cast<size_t>(std::max(4096.0, disk.frameBytes));
-    for (int run = 0; run < Runs(); ++run) {
+    for (int run = 0; run < MovieBenchRuns(); ++run) {
         double synced = 0;
         disk.seconds.push_back(TimedWrite(folder + QStringLiteral("/disk.raw"), disk.bytes, chunk, synced));
         disk.syncedSeconds.push_back(synced);
@@ -160,8 +139,8 @@ Comparison Compare(const MoviePeer& peer, const MovieSize& size, const QString& 
     c.ffmpegCodec = peer.codec;
     const QString ours = work + QStringLiteral("/ours.avi");
     const QString theirs = work + QStringLiteral("/ffmpeg.avi");
-    for (int run = 0; run < Runs(); ++run) {
-        Settle();
+    for (int run = 0; run < MovieBenchRuns(); ++run) {
+        SettleDisk();
         const MovieCommandChild command = RunMovieCommandInChild(
             folder, ours, QString::fromLatin1(peer.handler), work + QStringLiteral("/window"));
         for (const QString& problem : command.result.problems)
@@ -183,7 +162,7 @@ Comparison Compare(const MoviePeer& peer, const MovieSize& size, const QString& 
             c.ffmpegCodec << QStringLiteral("-q:v") << QString::number(c.matchedQuantiser);
         }
 
-        Settle();
+        SettleDisk();
         const ChildRun tool = RunChild(FfmpegCommand(folder, c.ffmpegCodec, theirs));
         c.theirs.failed = c.theirs.failed || !tool.ok;
         c.theirs.fps.push_back(tool.ok && tool.seconds > 0 ? size.count / tool.seconds : 0);
@@ -220,7 +199,7 @@ void PrintTables() {
         });
 
     std::printf("\nFrames per second, ours / ffmpeg's (median of %d), and peak resident memory:\n\n| movie |",
-                Runs());
+                MovieBenchRuns());
     for (const SizeResult& r : results)
         std::printf(" %s |", r.size.label);
     std::printf(" peak at %s, ours / ffmpeg's |\n|---|", largest.size.label);
@@ -228,7 +207,7 @@ void PrintTables() {
         std::printf("---|");
     std::printf("\n");
     for (const MoviePeer& peer : MoviePeers()) {
-        if (!Wanted(peer)) continue;
+        if (!MovieBenchWanted(peer)) continue;
         std::printf("| %s |", peer.name);
         for (const SizeResult& r : results) {
             const Comparison* c = Find(r, peer);
@@ -255,7 +234,7 @@ void PrintTables() {
         std::printf("---|");
     std::printf("\n");
     for (const MoviePeer& peer : MoviePeers()) {
-        if (!Wanted(peer)) continue;
+        if (!MovieBenchWanted(peer)) continue;
         std::printf("| %s | `%s%s` |", peer.name, qPrintable(peer.codec.join(' ')),
                     peer.quantiserByBytes ? " -q:v (matched)" : "");
         for (const SizeResult& r : results) {
@@ -291,13 +270,7 @@ void CompareWithFfmpeg(const MovieSize& size) {
     const QString work =
         MovieBenchCache() + QStringLiteral("/run-%1").arg(QCoreApplication::applicationPid());
     QDir().mkpath(work);
-    // Each window in a child would otherwise complain on the terminal that it has none.
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString runtime = MovieBenchCache() + QStringLiteral("/runtime");
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    }
+    EnsureRuntimeFolder();
     std::printf("  %d pictures of %dx%d in %s, %.0f KB each, %.2f bits a pixel; movies in %s\n", size.count,
                 size.width, size.height, qPrintable(folder), pictureBytes / size.count / 1024,
                 pictureBytes * 8 / size.count / (static_cast<double>(size.width) * size.height),
@@ -306,7 +279,8 @@ void CompareWithFfmpeg(const MovieSize& size) {
 
     SizeResult result{size, {}, {}};
     for (const MoviePeer& peer : MoviePeers()) {
-        if (!Wanted(peer) || vfw::FindCompressor(vfw::MakeFourCC(peer.handler)) == nullptr) continue;
+        if (!MovieBenchWanted(peer) || vfw::FindCompressor(vfw::MakeFourCC(peer.handler)) == nullptr)
+            continue;
         const Comparison& c = result.comparisons.emplace_back(Compare(peer, size, folder, work));
         if (Trimmed(peer.handler) == QStringLiteral("DIB") && c.oursFileBytes > 0 &&
             c.ours.stats.Frames() > 0) {

@@ -1,3 +1,4 @@
+#include "batch/BatchMovie.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/Volumes.h"
 #include "platform/vfw/QtCompressionDialog.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -17,16 +19,22 @@ int EndWithoutWindow(const StartRequest& request) {
     return request.exitStatus;
 }
 
-bool NeedsNoWindow(StartAction action) {
-    return action == StartAction::PrintHelp || action == StartAction::PrintVersion;
+// Help, version and a movie made from the command line (with its mistakes) need no display.
+bool NeedsNoWindow(const StartRequest& request) {
+    return request.movieAsked || request.action == StartAction::PrintHelp ||
+           request.action == StartAction::PrintVersion;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    // Help and version are answered before the window system starts, so they need no display.
-    if (NeedsNoWindow(ReadCommandLine(ArgumentsOf(argc, argv), QDir::currentPath()).action)) {
+    // Answered before the window system starts: no widget, no display, no platform plugin.
+    if (NeedsNoWindow(ReadCommandLine(ArgumentsOf(argc, argv), QDir::currentPath()))) {
         QCoreApplication app(argc, argv);
-        return EndWithoutWindow(ReadCommandLine(QCoreApplication::arguments(), QDir::currentPath()));
+        const StartRequest request = ReadCommandLine(QCoreApplication::arguments(), QDir::currentPath());
+        if (request.action == StartAction::MakeMovie)
+            return MakeMovieWithoutWindow(request.movie,
+                                          QFileInfo(QCoreApplication::arguments()[0]).fileName());
+        return EndWithoutWindow(request);
     }
 
     QApplication app(argc, argv);

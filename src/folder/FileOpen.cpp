@@ -1,9 +1,8 @@
 #include "window/fMain.h"
 
 #include "folder/GrowingList.h"
-#include "folder/PictureNames.h"
+#include "folder/ListCandidates.h"
 #include "folder/RepaintThrottle.h"
-#include "platform/DirListing.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 #include "window/LabelColour.h"
@@ -13,6 +12,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+
+static_assert(CheckList::MaxEntries == MaxListPictures);
 
 namespace {
 // Marks a load as the innermost one running, and hands back to the outer one however it ends.
@@ -53,8 +54,8 @@ void fMain::cmdFileOpen_Click() {
     lstDIBList->Clear();
     for (PictureTotal = 0; PictureTotal < PictureSlots; ++PictureTotal)
         PictureFiles[PictureTotal].clear();
-    // A listing that cannot be started or continued ends the loop instead of repeating a name.
-    if (!Guard(rule, [this] { DirEntry = Dir(LoadFolder + '/', DirAttr::Normal); })) DirEntry.clear();
+    ListCandidates candidates(DirEntry, [&](const std::function<void()>& step) { return Guard(rule, step); });
+    candidates.Start(LoadFolder);
     PictureCount = 0;
     Guard(rule, [this] { HScroll1->SetValue(0); });
     if (superseded()) return;
@@ -65,37 +66,32 @@ void fMain::cmdFileOpen_Click() {
         // The preview is not held back: with validation the user sees each picture as it is checked.
         RepaintThrottle paints{lstDIBList, HScroll1, lblPreview};
         GrowingList growing(lstDIBList);
-        while (!DirEntry.isEmpty()) {
-            const QString path = LoadFolder + '/' + DirEntry;
-            if (DirEntry != QStringLiteral(".") && DirEntry != QStringLiteral("..") &&
-                IsLoadPicture(DirEntry, path)) {
-                // The list's indexes are 16-bit: the pictures beyond its capacity are left out.
-                if (PictureCount >= CheckList::MaxEntries) {
-                    leftOut = true;
-                    break;
-                }
-                paints.BeforeYield();
-                DoEvents();
-                if (superseded()) return;
-                // Only this candidate's own decode decides; a flag left by earlier steps does not.
-                const bool valid =
-                    !validate || Guard(rule, [&] { imgPreview->SetPicture(LoadPreviewPicture(path)); });
-                if (valid && Guard(rule, [&] { lstDIBList->AddItem(path); })) {
-                    PictureFiles[PictureCount] = path;
-                    Guard(rule, [this] { lstDIBList->SetSelected(PictureCount, true); });
-                    lblPreview->setText((validate ? QStringLiteral("Loading and validating picture %1")
-                                                  : QStringLiteral("Loading picture %1"))
-                                            .arg(PictureCount));
-                    ++PictureCount;
-                    Guard(rule, [this] { HScroll1->SetMax(PictureCount - 1); });
-                    Guard(rule, [this] { HScroll1->SetValue(PictureCount - 1); });
-                    if (superseded()) return;
-                }
-                ErrorFlag = false;
-                // Esc: the folder ends here, with the picture in hand.
-                if (LoadStopRequested) break;
+        for (QString path = candidates.Next(); !path.isEmpty(); path = candidates.Next()) {
+            // The pictures beyond the list's capacity are left out.
+            if (PictureCount >= MaxListPictures) {
+                leftOut = true;
+                break;
             }
-            if (!Guard(rule, [this] { DirEntry = Dir(); })) DirEntry.clear();
+            paints.BeforeYield();
+            DoEvents();
+            if (superseded()) return;
+            // Only this candidate's own decode decides; a flag left by earlier steps does not.
+            const bool valid =
+                !validate || Guard(rule, [&] { imgPreview->SetPicture(LoadPreviewPicture(path)); });
+            if (valid && Guard(rule, [&] { lstDIBList->AddItem(path); })) {
+                PictureFiles[PictureCount] = path;
+                Guard(rule, [this] { lstDIBList->SetSelected(PictureCount, true); });
+                lblPreview->setText((validate ? QStringLiteral("Loading and validating picture %1")
+                                              : QStringLiteral("Loading picture %1"))
+                                        .arg(PictureCount));
+                ++PictureCount;
+                Guard(rule, [this] { HScroll1->SetMax(PictureCount - 1); });
+                Guard(rule, [this] { HScroll1->SetValue(PictureCount - 1); });
+                if (superseded()) return;
+            }
+            ErrorFlag = false;
+            // Esc: the folder ends here, with the picture in hand.
+            if (LoadStopRequested) break;
         }
     }
 

@@ -1,14 +1,13 @@
 #include "window/fMain.h"
 
-#include "platform/NumberReading.h"
+#include "marking/EveryNthStep.h"
 #include "window/CheckList.h"
 
 #include <QComboBox>
 
 void fMain::cmdMarkEveryNth_Click() {
-    const double x = Val(cmbEveryNth->currentText());
-    if (x > 0 && x < 100 && RoundHalfEven(x) != 0) {
-        EveryNth = ToInt16(x);
+    if (const std::optional<int16_t> step = EveryNthStep(cmbEveryNth->currentText())) {
+        EveryNth = *step;
     } else {
         MsgBox(QStringLiteral("There is not a valid value for every Nth Frame, defaulting to 1"));
         EveryNth = 1;
@@ -17,5 +16,5 @@ void fMain::cmdMarkEveryNth_Click() {
     // Entries 0, N, 2N, ... end up marked and all others unmarked, whatever they were before.
     const int count = lstDIBList->ListCount();
     for (FrameIndex = 0; FrameIndex < count; ++FrameIndex)
-        lstDIBList->SetSelected(FrameIndex, FrameIndex % EveryNth == 0);
+        lstDIBList->SetSelected(FrameIndex, MarkedByEveryNth(FrameIndex, EveryNth));
 }

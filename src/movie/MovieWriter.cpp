@@ -64,11 +64,16 @@ bool MovieWriter::SetUpStreams() {
 
     AVI_SAVE_OPTIONS options{};
     AVI_SAVE_OPTIONS* optionsPointer = &options;
-    result_ = AVISaveOptions(settings_.owner, ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE, 1, &plain_,
-                             &optionsPointer);
-    if (result_ != 1) {
-        AVISaveOptionsFree(1, &optionsPointer);
-        return false;
+    const uint32_t offered = ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE;
+    if (settings_.compression) {
+        result_ = SaveOptionsFromChoice(*settings_.compression, offered, &options);
+        if (result_ != 0) return false;
+    } else {
+        result_ = AVISaveOptions(settings_.owner, offered, 1, &plain_, &optionsPointer);
+        if (result_ != 1) {
+            AVISaveOptionsFree(1, &optionsPointer);
+            return false;
+        }
     }
     if (SmoothingChosen(options))
         flicker_ =

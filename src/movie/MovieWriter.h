@@ -22,6 +22,8 @@ struct MovieSettings {
     bool reverse = false;         // list positions from the last down to 0
     QString temporaryBitmap;      // where each picture is saved as a bitmap and read back
     HWND owner = 0;               // owner of the compression options dialog
+    // Given: the movie is compressed so, and no dialog is shown (a movie made without a window).
+    std::optional<CompressionChoice> compression;
 };
 
 enum class MovieOutcome {

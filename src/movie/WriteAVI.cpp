@@ -2,11 +2,11 @@
 
 #include "bitmap/SizeMismatchMarker.h"
 #include "dialogs/cFileDlg.h"
+#include "movie/FrameRate.h"
 #include "movie/MovieRun.h"
 #include "movie/MovieWriter.h"
 #include "movie/WindowMovieHost.h"
 #include "movie/mAVIDecs.h"
-#include "platform/NumberReading.h"
 #include "window/FolderList.h"
 #include "window/KeyCodes.h"
 #include "window/PictureSurface.h"
@@ -77,15 +77,9 @@ void fMain::cmdWriteAVI_Click() {
 
 // The steps from the frame-rate check to completion. Returns how the command ends.
 MovieEnd fMain::MakeMovie(MovieRun& run) {
-    const QString fpsText = txtFPS->text();
-    if (!IsNumeric(fpsText)) {
-        MsgBox(QStringLiteral("The Framerate must be a numeric value from 1 to 30"));
-        txtFPS->setText(QStringLiteral("15"));
-        return MovieEnd::Stopped;
-    }
-    const double fpsValue = Val(fpsText);
-    if (!(fpsValue >= 1 && fpsValue <= 30)) {
-        MsgBox(QStringLiteral("The Framerate must be a value from 1 to 30"));
+    const FrameRateReading rate = ReadFrameRate(txtFPS->text());
+    if (rate.fault != FrameRateFault::None) {
+        MsgBox(FrameRateFaultMessage(rate.fault));
         txtFPS->setText(QStringLiteral("15"));
         return MovieEnd::Stopped;
     }
@@ -102,7 +96,7 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
 
     MovieSettings settings;
     settings.outputPath = run.outputPath;
-    settings.framesPerSecond = ToInt32(fpsValue);
+    settings.framesPerSecond = rate.framesPerSecond;
     settings.reverse = chkReverse->isChecked();
     settings.temporaryBitmap = TempBitmapPath;
     settings.owner = hWnd();

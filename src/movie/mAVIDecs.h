@@ -22,6 +22,7 @@ using vfw::AVIFileRelease;
 using vfw::AVIMakeCompressedStream;
 using vfw::AVISaveOptions;
 using vfw::AVISaveOptionsFree;
+using vfw::SaveOptionsFromChoice;
 using vfw::AVIStreamRelease;
 using vfw::AVIStreamSetFormat;
 using vfw::AVIStreamWrite;

@@ -15,3 +15,11 @@ QString PrivateTempFolder(const QString& shared) {
     if ((st.st_mode & 077) != 0 && chmod(name.constData(), 0700) != 0) return {};
     return folder;
 }
+
+QString SystemTempFolder() {
+    const QString tmpdir = qEnvironmentVariable("TMPDIR");
+    const QString shared = tmpdir.isEmpty() ? QStringLiteral("/tmp") : tmpdir;
+    // Two users of one machine share /tmp: each keeps the temporary bitmap in a folder of their own.
+    const QString own = PrivateTempFolder(shared);
+    return own.isEmpty() ? shared : own;
+}

@@ -7,3 +7,7 @@
 // name is taken by something that is not a folder of the user's (a file, a link, another user's
 // folder), or the folder cannot be made.
 QString PrivateTempFolder(const QString& shared);
+
+// The temporary folder of the process's user: their own folder in TMPDIR (/tmp when unset), or that
+// shared folder itself when no own one can be had.
+QString SystemTempFolder();

@@ -1,5 +1,7 @@
 #include "window/CommandLine.h"
 
+#include "batch/BatchExitStatus.h"
+#include "batch/BatchOptions.h"
 #include "window/FolderChoice.h"
 #include "window/ProgramInfo.h"
 
@@ -20,7 +22,20 @@ StartRequest Refused(const QStringList& arguments, const QString& mistake) {
     StartRequest request;
     request.action = StartAction::Refuse;
     request.errors = Prefixed(arguments, mistake);
-    request.exitStatus = 1;
+    // A scheduled job tells a mistake in its command line from a movie that failed.
+    request.movieAsked = AsksForMovie(arguments);
+    request.exitStatus = request.movieAsked ? BatchExit::BadArguments : 1;
+    return request;
+}
+
+StartRequest MakingMovie(const QStringList& arguments, const QCommandLineParser& parser,
+                         const QString& workingFolder) {
+    const BatchReading reading = ReadBatchOptions(parser, workingFolder);
+    if (!reading.mistake.isEmpty()) return Refused(arguments, reading.mistake);
+    StartRequest request;
+    request.action = StartAction::MakeMovie;
+    request.movieAsked = true;
+    request.movie = reading.choices;
     return request;
 }
 
@@ -54,10 +69,12 @@ StartRequest ReadCommandLine(const QStringList& arguments, const QString& workin
                                      QStringLiteral("Displays version information."));
     parser.addOption(help);
     parser.addOption(version);
+    AddBatchOptions(parser);
     parser.addPositionalArgument(
         QStringLiteral("folder"),
         QStringLiteral("The folder to show, instead of the one shown last; a picture "
-                       "stands for the folder that holds it."),
+                       "stands for the folder that holds it. With --make-movie, the folder of "
+                       "the pictures."),
         QStringLiteral("[folder]"));
 
     if (!parser.parse(arguments)) return Refused(arguments, parser.errorText());
@@ -65,6 +82,9 @@ StartRequest ReadCommandLine(const QStringList& arguments, const QString& workin
     if (parser.isSet(version))
         return Printing(StartAction::PrintVersion,
                         QStringLiteral("Flickbrook %1\n").arg(QLatin1String(ProgramVersion)));
+    if (AsksForMovie(arguments)) return MakingMovie(arguments, parser, workingFolder);
+    if (const QString option = MovieOptionWithoutMovie(parser); !option.isEmpty())
+        return Refused(arguments, QStringLiteral("%1 is for a movie made with --make-movie").arg(option));
 
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) return Refused(arguments, QStringLiteral("Only one folder can be named."));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "batch/BatchChoices.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,15 +11,18 @@ enum class StartAction {
     ShowWindow,   // the window, on `startFolder` when one was named
     PrintHelp,    // `output` is the help text
     PrintVersion, // `output` is the name and version
+    MakeMovie,    // `movie` says how, and no window is shown
     Refuse,       // `errors` says what is wrong with the command line
 };
 
 struct StartRequest {
     StartAction action = StartAction::ShowWindow;
-    QString startFolder; // absolute; empty when start-up chooses the folder as always
-    QString output;      // for standard output
-    QString errors;      // for standard error: the mistake, or why a named folder is not used
-    int exitStatus = 0;  // when the program ends without its window
+    QString startFolder;     // absolute; empty when start-up chooses the folder as always
+    QString output;          // for standard output
+    QString errors;          // for standard error: the mistake, or why a named folder is not used
+    int exitStatus = 0;      // when the program ends without its window
+    bool movieAsked = false; // --make-movie was given: nothing needs the window, not even a refusal
+    BatchChoices movie;
 };
 
 // `arguments` as a program receives them (the program's own name first); relative paths are taken

@@ -13,11 +13,7 @@ ProgramEnvironment ProgramEnvironment::FromProcess() {
     env.programFolder = QCoreApplication::applicationDirPath();
     env.installed = IsInstalledProgramFolder(env.programFolder);
     if (qEnvironmentVariableIsSet("TEMP")) env.temp = qEnvironmentVariable("TEMP");
-    QString tmpdir = qEnvironmentVariable("TMPDIR");
-    const QString sharedTemp = tmpdir.isEmpty() ? QStringLiteral("/tmp") : tmpdir;
-    // Two users of one machine share /tmp: each keeps the temporary bitmap in a folder of their own.
-    const QString ownTemp = PrivateTempFolder(sharedTemp);
-    env.systemTemp = ownTemp.isEmpty() ? sharedTemp : ownTemp;
+    env.systemTemp = SystemTempFolder();
     env.userConfigFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                            QStringLiteral("/flickbrook");
     env.workingDirectory = QDir::currentPath();

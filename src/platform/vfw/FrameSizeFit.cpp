@@ -7,9 +7,6 @@ namespace vfw {
 
 namespace {
 
-constexpr FrameSizeFit Fits[] = {FrameSizeFit::Fit3840x2160, FrameSizeFit::Fit2560x1440,
-                                 FrameSizeFit::Fit1920x1080, FrameSizeFit::Fit1280x720};
-
 // The even number nearest to `exact`, at least 2 but not beyond the side it was scaled from.
 int32_t EvenSide(double exact, int32_t original) {
     const auto even = static_cast<int32_t>(2 * std::llround(exact / 2));
@@ -17,6 +14,12 @@ int32_t EvenSide(double exact, int32_t original) {
 }
 
 } // namespace
+
+const std::vector<FrameSizeFit>& ScalingFits() {
+    static const std::vector<FrameSizeFit> fits = {FrameSizeFit::Fit3840x2160, FrameSizeFit::Fit2560x1440,
+                                                   FrameSizeFit::Fit1920x1080, FrameSizeFit::Fit1280x720};
+    return fits;
+}
 
 FrameSize FitBox(FrameSizeFit fit) {
     switch (fit) {
@@ -34,7 +37,7 @@ FrameSize FitBox(FrameSizeFit fit) {
 }
 
 std::optional<FrameSizeFit> FitForBox(FrameSize box) {
-    for (FrameSizeFit fit : Fits)
+    for (FrameSizeFit fit : ScalingFits())
         if (FitBox(fit) == box) return fit;
     return std::nullopt;
 }

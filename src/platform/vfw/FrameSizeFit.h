@@ -3,6 +3,7 @@
 #include "platform/vfw/CompressionChoice.h"
 
 #include <optional>
+#include <vector>
 
 namespace vfw {
 
@@ -12,6 +13,8 @@ struct FrameSize {
     bool operator==(const FrameSize&) const = default;
 };
 
+// Every fit that scales, largest box first.
+const std::vector<FrameSizeFit>& ScalingFits();
 // The box a fit scales into; 0 x 0 for SameAsPictures (and unknown values).
 FrameSize FitBox(FrameSizeFit fit);
 // The fit whose box that is, if any (for storing a fit as its box).

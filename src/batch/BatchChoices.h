@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/vfw/CompressionChoice.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// A run of picture numbers, from 1, both ends included.
+struct PictureRange {
+    int32_t first = 0;
+    int32_t last = 0;
+    bool operator==(const PictureRange&) const = default;
+};
+
+// Everything a movie made from the command line is made with.
+struct BatchChoices {
+    QString outputPath; // absolute
+    QString folder;     // absolute, the folder whose pictures become the frames
+    int32_t framesPerSecond = 15;
+    // The compressor, its quality, the frame size and flicker smoothing, as the compression
+    // dialog would be answered.
+    CompressionChoice compression;
+    int16_t everyNth = 1; // 1: every picture
+    std::optional<PictureRange> range;
+    bool reverse = false;
+    bool validate = true; // decode each picture while listing and leave out those that fail
+    bool overwrite = false;
+    bool quiet = false;
+    bool operator==(const BatchChoices&) const = default;
+};

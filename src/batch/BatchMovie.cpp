@@ -1,0 +1,174 @@
+#include "batch/BatchMovie.h"
+
+#include "batch/BatchExitStatus.h"
+#include "batch/BatchMarks.h"
+#include "batch/BatchMovieHost.h"
+#include "batch/BatchPictureList.h"
+#include "batch/BatchTempBitmap.h"
+#include "batch/OutputPath.h"
+#include "batch/ProgressReport.h"
+#include "batch/ReportedMessages.h"
+#include "batch/StopSignals.h"
+#include "batch/VideoErrorText.h"
+#include "bitmap/SizeMismatchMarker.h"
+#include "folder/ListCandidates.h"
+#include "movie/MovieWriter.h"
+#include "platform/PictureCodec.h"
+#include "platform/RuntimeError.h"
+
+#include <QFileInfo>
+
+namespace {
+using Clock = ProgressReport::Clock;
+
+QString Quoted(const QString& text) {
+    return '\'' + text + '\'';
+}
+
+// Lists and checks the pictures; an exit status when there is no movie to make, else nothing.
+std::optional<int> ListPictures(const BatchChoices& choices, ProgressReport& report, BatchPictureList& list) {
+    report.Begin(choices.validate ? QStringLiteral("pictures checked") : QStringLiteral("pictures listed"), 0,
+                 Clock::now());
+    BatchListing how;
+    how.validate = choices.validate;
+    how.stopRequested = [] { return StopSignals::Received() != 0; };
+    how.candidateDone = [&report](int seen) { report.Update(seen, Clock::now()); };
+    list = ListBatchPictures(choices.folder, how);
+    report.End(static_cast<int>(list.pictures.size() + static_cast<size_t>(list.leftOutUndecodable)),
+               Clock::now());
+
+    if (list.stopped) {
+        report.Problem(QStringLiteral("stopped before the movie was begun; nothing was written"));
+        return BatchExit::StoppedBy(StopSignals::Received());
+    }
+    if (list.leftOutUndecodable > 0)
+        report.Notice(
+            QStringLiteral("%1 of the pictures do not decode and are left out").arg(list.leftOutUndecodable));
+    if (list.leftOutBeyondLimit)
+        report.Notice(
+            QStringLiteral("only the first %1 pictures of the folder are used").arg(MaxListPictures));
+    if (list.pictures.empty()) {
+        if (!list.listingProblem.isEmpty()) {
+            report.Problem(
+                QStringLiteral("%1 cannot be listed: %2").arg(Quoted(choices.folder), list.listingProblem));
+            return BatchExit::MovieNotWritten;
+        }
+        report.Problem(QStringLiteral("no pictures in %1").arg(Quoted(choices.folder)));
+        return BatchExit::NoPictures;
+    }
+    if (!list.listingProblem.isEmpty())
+        report.Notice(QStringLiteral("the listing of the folder stopped early: %1").arg(list.listingProblem));
+    return std::nullopt;
+}
+
+// The checks that need the list: the range lies in it, and the movie is none of its pictures.
+std::optional<int> CheckAgainstList(const BatchChoices& choices, const BatchPictureList& list,
+                                    ProgressReport& report) {
+    const int count = static_cast<int>(list.pictures.size());
+    if (choices.range && choices.range->last > count) {
+        report.Problem(
+            QStringLiteral("--range %1-%2: Argument 2 is greater then the number of pictures in the "
+                           "folder (%3)")
+                .arg(choices.range->first)
+                .arg(choices.range->last)
+                .arg(count));
+        return BatchExit::BadArguments;
+    }
+    if (const QString picture = PictureAtOutput(choices.outputPath, list.pictures); !picture.isEmpty()) {
+        report.Problem(QStringLiteral("%1 is the picture %2, which is never written over")
+                           .arg(Quoted(choices.outputPath), Quoted(QFileInfo(picture).fileName())));
+        return BatchExit::BadArguments;
+    }
+    return std::nullopt;
+}
+
+QString WriteFailure(const QString& outputPath, int32_t result) {
+    return QStringLiteral("Could not open %1 for writing. (%2)")
+        .arg(Quoted(outputPath), VideoErrorText(result));
+}
+
+// Writes the movie through the window's movie writer; the exit status.
+int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const std::vector<bool>& marks,
+               ProgressReport& report) {
+    const BatchTempBitmap temporary;
+    if (temporary.Path().isEmpty()) {
+        report.Problem(temporary.Problem());
+        return BatchExit::MovieNotWritten;
+    }
+    MovieSettings settings;
+    settings.outputPath = choices.outputPath;
+    settings.framesPerSecond = choices.framesPerSecond;
+    settings.reverse = choices.reverse;
+    settings.temporaryBitmap = temporary.Path();
+    settings.compression = choices.compression;
+
+    AVIFileInit();
+    PAVIFILE file = 0;
+    BitmapPicture surface;
+    FlagMarker marker;
+    ReportedMessages messages(report);
+    BatchMovieHost host(list.pictures, marks, report);
+    MovieWriter writer(std::move(settings), file, surface, marker, messages, host);
+    MovieOutcome outcome = MovieOutcome::Stopped;
+    try {
+        outcome = writer.Run();
+    } catch (const RuntimeError& e) {
+        // An invalid call ends a window's program; here it ends the movie like any other failure.
+        report.Problem(QStringLiteral("Error %1: %2").arg(e.Number()).arg(ErrorDescription(e.Number())));
+        return BatchExit::MovieNotWritten;
+    }
+    // A stopped movie is completed here, by the last release of its file.
+    const int32_t completion = writer.ReleaseHandles();
+    AVIFileExit();
+
+    switch (outcome) {
+    case MovieOutcome::Finished:
+        if (const int empty = host.FramesFinished() - host.FramesWritten(); empty > 0)
+            report.Notice(QStringLiteral("%1 of the pictures have another size than the first; their frames "
+                                         "are left empty")
+                              .arg(empty));
+        if (host.FramesRepeated() > 0)
+            report.Notice(QStringLiteral("%1 of the pictures do not decode; each repeats the frame before it")
+                              .arg(host.FramesRepeated()));
+        report.Notice(
+            QStringLiteral("%1 complete: %2 frames").arg(Quoted(choices.outputPath)).arg(host.FrameTotal()));
+        return BatchExit::Complete;
+    case MovieOutcome::Cancelled:
+        if (completion < 0) {
+            report.Problem(WriteFailure(choices.outputPath, completion));
+            return BatchExit::MovieNotWritten;
+        }
+        report.Problem(QStringLiteral("stopped: %1 holds the first %2 of %3 frames")
+                           .arg(Quoted(choices.outputPath))
+                           .arg(host.FramesFinished())
+                           .arg(host.FrameTotal()));
+        return BatchExit::StoppedBy(StopSignals::Received());
+    case MovieOutcome::NoFirstBitmap:
+        report.Problem(QStringLiteral("Could not load first bitmap file in list! (%1)")
+                           .arg(Quoted(list.pictures.front())));
+        return BatchExit::MovieNotWritten;
+    case MovieOutcome::Stopped:
+        report.Problem(QStringLiteral("Movie stopped: ") + writer.StopReason());
+        return BatchExit::MovieNotWritten;
+    case MovieOutcome::OptionsCancelled:
+    case MovieOutcome::VideoCallFailed:
+    case MovieOutcome::CompletionFailed:
+        report.Problem(WriteFailure(choices.outputPath, writer.Result()));
+        return BatchExit::MovieNotWritten;
+    }
+    return BatchExit::MovieNotWritten;
+}
+} // namespace
+
+int MakeMovieWithoutWindow(const BatchChoices& choices, const QString& programName) {
+    StopSignals stopSignals;
+    ProgressReport report(ProgressStyleForStandardError(choices.quiet), programName + QStringLiteral(": "),
+                          WriteToStandardError, StandardErrorColumns());
+
+    BatchPictureList list;
+    if (const std::optional<int> status = ListPictures(choices, report, list)) return *status;
+    if (const std::optional<int> status = CheckAgainstList(choices, list, report)) return *status;
+    const std::vector<bool> marks =
+        BatchMarks(static_cast<int>(list.pictures.size()), choices.everyNth, choices.range);
+    return WriteMovie(choices, list, marks, report);
+}

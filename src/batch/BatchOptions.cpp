@@ -1,0 +1,210 @@
+#include "batch/BatchOptions.h"
+
+#include "batch/CompressorNames.h"
+#include "batch/OutputPath.h"
+#include "marking/EveryNthStep.h"
+#include "marking/RangeReading.h"
+#include "movie/FrameRate.h"
+#include "platform/vfw/FrameSizeFit.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+const QString MakeMovie = QStringLiteral("make-movie");
+const QString Fps = QStringLiteral("fps");
+const QString Compressor = QStringLiteral("compressor");
+const QString Quality = QStringLiteral("quality");
+const QString Every = QStringLiteral("every");
+const QString Range = QStringLiteral("range");
+const QString Reverse = QStringLiteral("reverse");
+const QString Size = QStringLiteral("size");
+const QString SmoothFlicker = QStringLiteral("smooth-flicker");
+const QString NoCheck = QStringLiteral("no-check");
+const QString Overwrite = QStringLiteral("overwrite");
+const QString Quiet = QStringLiteral("quiet");
+
+QString BoxName(FrameSizeFit fit) {
+    const vfw::FrameSize box = vfw::FitBox(fit);
+    return QStringLiteral("%1x%2").arg(box.width).arg(box.height);
+}
+
+// The compression dialog's frame sizes, by their boxes: "1920x1080".
+std::optional<FrameSizeFit> FrameSizeNamed(const QString& text) {
+    for (FrameSizeFit fit : vfw::ScalingFits())
+        if (text.compare(BoxName(fit), Qt::CaseInsensitive) == 0) return fit;
+    return std::nullopt;
+}
+
+QString FrameSizeNames() {
+    QStringList names;
+    for (FrameSizeFit fit : vfw::ScalingFits())
+        names << BoxName(fit);
+    return names.join(QStringLiteral(", "));
+}
+
+QString Quoted(const QString& text) {
+    return '\'' + text + '\'';
+}
+
+QString ValueMistake(const QString& option, const QString& value, const QString& problem) {
+    return QStringLiteral("--%1 %2: %3").arg(option, Quoted(value), problem);
+}
+
+// A whole number in plain decimal digits from `low` to `high`; empty otherwise.
+std::optional<int> WholeNumberIn(const QString& text, int low, int high) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    if (!digits.match(text).hasMatch()) return std::nullopt;
+    const int n = text.toInt();
+    if (n < low || n > high) return std::nullopt;
+    return n;
+}
+
+// Reads the options that take a value into `c`; the first mistake, or empty.
+QString ReadValues(const QCommandLineParser& parser, BatchChoices& c) {
+    if (parser.isSet(Fps)) {
+        const QString text = parser.value(Fps);
+        const FrameRateReading rate = ReadFrameRate(text);
+        if (rate.fault != FrameRateFault::None)
+            return ValueMistake(Fps, text, FrameRateFaultMessage(rate.fault));
+        c.framesPerSecond = rate.framesPerSecond;
+    }
+    if (parser.isSet(Compressor)) {
+        const QString name = parser.value(Compressor);
+        const std::optional<uint32_t> handler = CompressorNamed(name);
+        const QStringList available = AvailableCompressorNames();
+        if (!handler)
+            return ValueMistake(Compressor, name,
+                                QStringLiteral("no such compressor; there are %1").arg(available.join(", ")));
+        if (!available.contains(name, Qt::CaseInsensitive))
+            return ValueMistake(
+                Compressor, name,
+                QStringLiteral("this build cannot write it; it can write %1").arg(available.join(", ")));
+        c.compression.fccHandler = *handler;
+    }
+    if (parser.isSet(Quality)) {
+        const QString text = parser.value(Quality);
+        const std::optional<int> quality = WholeNumberIn(text, 0, 100);
+        if (!quality) return ValueMistake(Quality, text, QStringLiteral("a whole number from 0 to 100"));
+        // The dialog's quality runs from 0 to 10000 in steps of 100.
+        c.compression.quality = *quality * 100;
+    }
+    if (parser.isSet(Every)) {
+        const QString text = parser.value(Every);
+        const std::optional<int16_t> step = EveryNthStep(text);
+        if (!step)
+            return ValueMistake(Every, text,
+                                QStringLiteral("There is not a valid value for every Nth Frame (1 to 100)"));
+        c.everyNth = *step;
+    }
+    if (parser.isSet(Range)) {
+        const QString text = parser.value(Range);
+        const RangeReading range = ReadRange(text);
+        if (range.fault == RangeFault::Empty)
+            return ValueMistake(Range, text, QStringLiteral("two picture numbers such as 1-10"));
+        if (range.fault != RangeFault::None) return ValueMistake(Range, text, RangeFaultMessage(range.fault));
+        c.range = PictureRange{range.first, range.last};
+    }
+    if (parser.isSet(Size)) {
+        const QString text = parser.value(Size);
+        const std::optional<FrameSizeFit> fit = FrameSizeNamed(text);
+        if (!fit) return ValueMistake(Size, text, QStringLiteral("the frame sizes are ") + FrameSizeNames());
+        c.compression.frameSize = *fit;
+    }
+    return {};
+}
+
+QString FolderProblem(const QFileInfo& folder) {
+    if (!folder.exists()) return QStringLiteral("no such folder");
+    if (!folder.isDir()) return QStringLiteral("not a folder");
+    if (!folder.isReadable() || !folder.isExecutable()) return QStringLiteral("the folder cannot be opened");
+    return {};
+}
+} // namespace
+
+void AddBatchOptions(QCommandLineParser& parser) {
+    const QString compressors = AvailableCompressorNames().join(", ");
+    parser.addOptions({
+        {MakeMovie,
+         QStringLiteral("Makes the movie <movie.avi> from the pictures of <folder> without the window, "
+                        "then ends: exit status 0 when the movie is complete, 2 for a mistake on the "
+                        "command line, 3 when the folder has no pictures, 4 when the movie could not "
+                        "be written, 130 or 143 when stopped by Ctrl-C or SIGTERM (the movie then "
+                        "holds the frames written so far)."),
+         QStringLiteral("movie.avi")},
+        {Fps, QStringLiteral("Frames per second, 1 to 30, rounded to a whole number (default 15)."),
+         QStringLiteral("n")},
+        {Compressor, QStringLiteral("The compressor: %1 (default mjpeg).").arg(compressors),
+         QStringLiteral("name")},
+        {Quality, QStringLiteral("Quality from 0 to 100 for the compressors that have one (default 75)."),
+         QStringLiteral("q")},
+        {Every, QStringLiteral("Only every Nth picture: pictures 1, N+1, 2N+1 and so on, N from 1 to 100."),
+         QStringLiteral("n")},
+        {Range,
+         QStringLiteral("Only pictures A to B, counted from 1 in the folder's order. With --every, the "
+                        "pictures of the range that every Nth keeps."),
+         QStringLiteral("A-B")},
+        {Reverse, QStringLiteral("Backwards, from the last picture to the first.")},
+        {Size,
+         QStringLiteral("Frames scaled down to fit within W x H, one of the compression dialog's frame "
+                        "sizes: %1 (default: the pictures' own size).")
+             .arg(FrameSizeNames()),
+         QStringLiteral("WxH")},
+        {SmoothFlicker, QStringLiteral("Smooth flicker, as the compression dialog's choice.")},
+        {NoCheck, QStringLiteral("Lists the pictures without decoding them first: faster, and a picture that "
+                                 "does not decode repeats the frame before it.")},
+        {Overwrite, QStringLiteral("Replaces <movie.avi> when it exists.")},
+        {Quiet, QStringLiteral("No progress on standard error, only problems.")},
+    });
+}
+
+bool AsksForMovie(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QStringLiteral("--")) return false;
+        if (a == QStringLiteral("--make-movie") || a.startsWith(QStringLiteral("--make-movie="))) return true;
+    }
+    return false;
+}
+
+QString MovieOptionWithoutMovie(const QCommandLineParser& parser) {
+    for (const QString& name :
+         {Fps, Compressor, Quality, Every, Range, Reverse, Size, SmoothFlicker, NoCheck, Overwrite, Quiet})
+        if (parser.isSet(name)) return QStringLiteral("--") + name;
+    return {};
+}
+
+BatchReading ReadBatchOptions(const QCommandLineParser& parser, const QString& workingFolder) {
+    BatchReading r;
+    BatchChoices& c = r.choices;
+    auto mistake = [&r](const QString& text) {
+        r.mistake = text;
+        return r;
+    };
+    c.compression.fccHandler = *CompressorNamed(QStringLiteral("mjpeg"));
+    c.reverse = parser.isSet(Reverse);
+    c.compression.smoothFlicker = parser.isSet(SmoothFlicker);
+    c.validate = !parser.isSet(NoCheck);
+    c.overwrite = parser.isSet(Overwrite);
+    c.quiet = parser.isSet(Quiet);
+    if (const QString m = ReadValues(parser, c); !m.isEmpty()) return mistake(m);
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) return mistake(QStringLiteral("--make-movie needs the folder of the pictures"));
+    if (positional.size() > 1) return mistake(QStringLiteral("Only one folder can be named."));
+    const QDir work(workingFolder);
+    const QFileInfo folder(work.absoluteFilePath(positional[0]));
+    if (positional[0].isEmpty()) return mistake(QStringLiteral("'': no such folder"));
+    if (const QString p = FolderProblem(folder); !p.isEmpty())
+        return mistake(Quoted(positional[0]) + ": " + p);
+    c.folder = QDir::cleanPath(folder.absoluteFilePath());
+
+    const QString out = parser.value(MakeMovie);
+    if (out.isEmpty()) return mistake(QStringLiteral("--make-movie needs the name of the movie file"));
+    c.outputPath = QDir::cleanPath(work.absoluteFilePath(out));
+    if (const QString p = OutputPathProblem(c.outputPath, c.overwrite); !p.isEmpty())
+        return mistake(Quoted(out) + ": " + p);
+    return r;
+}

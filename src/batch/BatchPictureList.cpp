@@ -1,0 +1,53 @@
+#include "batch/BatchPictureList.h"
+
+#include "folder/ListCandidates.h"
+#include "platform/PictureCodec.h"
+#include "platform/RuntimeError.h"
+
+namespace {
+// The check decode of a list load. The window decodes for its preview; the checks of the data are
+// the same at every scale, so the smallest scale does them fastest.
+bool Decodes(const QString& path) {
+    try {
+        LoadPictureForView(path, QSize(1, 1));
+        return true;
+    } catch (const RuntimeError&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+} // namespace
+
+BatchPictureList ListBatchPictures(const QString& folder, const BatchListing& how) {
+    BatchPictureList list;
+    QString dirEntry;
+    ListCandidates candidates(dirEntry, [&list](const std::function<void()>& step) {
+        try {
+            step();
+            return true;
+        } catch (const RuntimeError& e) {
+            list.listingProblem =
+                QStringLiteral("Error %1: %2").arg(e.Number()).arg(ErrorDescription(e.Number()));
+            return false;
+        }
+    });
+    candidates.Start(folder);
+    int seen = 0;
+    for (QString path = candidates.Next(); !path.isEmpty(); path = candidates.Next()) {
+        if (static_cast<int>(list.pictures.size()) >= MaxListPictures) {
+            list.leftOutBeyondLimit = true;
+            break;
+        }
+        if (how.stopRequested && how.stopRequested()) {
+            list.stopped = true;
+            break;
+        }
+        if (!how.validate || Decodes(path))
+            list.pictures.push_back(path);
+        else
+            ++list.leftOutUndecodable;
+        if (how.candidateDone) how.candidateDone(++seen);
+    }
+    return list;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The program itself run as a child process, as a shell or a scheduled job would run it: in
+// `workingFolder`, with no display of any kind in its environment.
+struct ProgramRun {
+    int exitCode = -1;
+    bool crashed = false;
+    QByteArray standardError;
+    QByteArray standardOutput;
+};
+
+// `whileRunning` is called every few milliseconds with the running process until it ends.
+ProgramRun RunProgram(const QStringList& arguments, const QString& workingFolder,
+                      const std::function<void(QProcess&)>& whileRunning = {});
