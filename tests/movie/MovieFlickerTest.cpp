@@ -2,6 +2,10 @@
 // compared with the pictures'.
 #include "movie/MovieFixture.h"
 
+#include "bitmap/SizeMismatchMarker.h"
+#include "movie/MovieHost.h"
+#include "movie/MovieWriter.h"
+#include "platform/PictureCodec.h"
 #include "support/TestJpeg.h"
 
 #include <QCheckBox>
@@ -38,6 +42,19 @@ protected:
         return pictures;
     }
 
+    // The mean byte value of each frame of a movie.
+    static std::vector<double> FrameMeans(const QString& movie) {
+        const QByteArray frames = DecodedOf(movie.toStdString());
+        const qsizetype frameBytes = qsizetype{Width} * Height * 3;
+        std::vector<double> means;
+        for (qsizetype at = 0; at + frameBytes <= frames.size(); at += frameBytes) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(frames.constData() + at);
+            means.push_back(std::accumulate(bytes, bytes + frameBytes, 0.0) /
+                            static_cast<double>(frameBytes));
+        }
+        return means;
+    }
+
     // Makes the movie of the window's list with flicker smoothing on or off (uncompressed frames,
     // the pictures' size); the mean byte value of each of its frames.
     std::vector<double> MovieBrightness(fMain& w, const QString& name, bool smooth) {
@@ -49,15 +66,7 @@ protected:
         compression.answers.push_back(choice);
         w.cmdWriteAVI_Click();
         EXPECT_EQ(w.lblPreview->text(), "AVI is ready");
-        const QByteArray frames = DecodedOf(movie.toStdString());
-        const qsizetype frameBytes = qsizetype{Width} * Height * 3;
-        std::vector<double> means;
-        for (qsizetype at = 0; at + frameBytes <= frames.size(); at += frameBytes) {
-            const auto* bytes = reinterpret_cast<const uint8_t*>(frames.constData() + at);
-            means.push_back(std::accumulate(bytes, bytes + frameBytes, 0.0) /
-                            static_cast<double>(frameBytes));
-        }
-        return means;
+        return FrameMeans(movie);
     }
 
     static double MeanStep(const std::vector<double>& levels) {
@@ -146,6 +155,41 @@ TEST_F(MovieFlickerTest, APictureThatDoesNotDecodeRepeatsTheFrameBeforeItAsSmoot
     const qsizetype frameBytes = qsizetype{Width} * Height * 3;
     ASSERT_EQ(frames.size(), frameBytes * 10);
     EXPECT_TRUE(frames.mid(3 * frameBytes, frameBytes) == frames.mid(4 * frameBytes, frameBytes));
+}
+
+// Every marked picture of a plain list, as a caller without a window has it.
+class PlainList : public MovieHost {
+public:
+    explicit PlainList(QStringList paths) : paths_(std::move(paths)) {}
+    int EntryCount() const override { return static_cast<int>(paths_.size()); }
+    QString EntryPath(int entry) const override { return paths_[entry]; }
+    bool IsMarked(int) const override { return true; }
+
+private:
+    QStringList paths_;
+};
+
+TEST_F(MovieFlickerTest, AChoiceGivenWithoutTheDialogSmoothsAlike) {
+    std::vector<double> shares;
+    for (int i = 0; i < 12; ++i)
+        shares.push_back(i % 2 == 0 ? 1.15 : 0.85);
+    PlainList list(MakeExposures("without_dialog", shares));
+    MovieSettings settings;
+    settings.outputPath = WorkFolder() + "/without_dialog.avi";
+    settings.temporaryBitmap = TempFolder() + "/without_dialog.bmp";
+    CompressionChoice choice;
+    choice.fccHandler = FullFrames;
+    choice.smoothFlicker = true;
+    settings.compression = choice;
+    PAVIFILE file = 0;
+    BitmapPicture surface;
+    FlagMarker marker;
+    MovieWriter writer(settings, file, surface, marker, messages, list);
+    ASSERT_EQ(writer.Run(), MovieOutcome::Finished);
+
+    const std::vector<double> means = FrameMeans(settings.outputPath);
+    ASSERT_EQ(means.size(), shares.size());
+    EXPECT_LT(MeanStep(means), 0.3 / 5);
 }
 
 } // namespace
