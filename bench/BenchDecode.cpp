@@ -1,12 +1,16 @@
 #include "Bench.h"
 
 #include "platform/PictureCodec.h"
+#include "platform/PictureReadAhead.h"
 #include "platform/TjHandle.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -80,4 +84,94 @@ FB_BENCH("decode/1920x1080", "view and saving decodes and the bitmap save of a 1
 
 FB_BENCH("decode/6000x4000", "view and saving decodes and the bitmap save of a 6000x4000 JPEG") {
     BenchPictureSize(6000, 4000, 5);
+}
+
+namespace {
+
+// Resident memory now and at its peak since ResetPeak, in megabytes.
+double StatusMegabytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::string(field).size())) / 1024.0;
+    return 0;
+}
+
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// `count` pictures of the size: from FB_BENCH_FRAMES/WxH when it holds them (make-frames.sh),
+// generated into `tmp` otherwise.
+QStringList Pictures(int width, int height, int count, const QTemporaryDir& tmp) {
+    const QDir frames(qEnvironmentVariable("FB_BENCH_FRAMES") + QStringLiteral("/%1x%2").arg(width).arg(height));
+    QStringList names = frames.entryList({QStringLiteral("IMG_*.jpg")}, QDir::Files, QDir::Name);
+    QStringList paths;
+    if (!qEnvironmentVariableIsEmpty("FB_BENCH_FRAMES") && names.size() >= count) {
+        for (int i = 0; i < count; ++i)
+            paths << frames.filePath(names[i]);
+        std::printf("  pictures from %s\n", qPrintable(frames.path()));
+        return paths;
+    }
+    const QByteArray jpeg = MakePhotoLikeJpeg(width, height, 90);
+    for (int i = 0; i < count; ++i) {
+        paths << tmp.path() + QStringLiteral("/%1.jpg").arg(i);
+        QFile file(paths.back());
+        if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) return {};
+    }
+    return paths;
+}
+
+// Full-size decodes for saving, one after the other on this thread, against the same pictures taken
+// in order from the read-ahead (its default budget and workers), as a frame loop would take them.
+void BenchSavingReadAhead(int width, int height, int count) {
+    QTemporaryDir tmp;
+    const QStringList paths = Pictures(width, height, count, tmp);
+    if (paths.isEmpty()) return;
+    BitmapPicture surface;
+    LoadPictureForSaving(paths[0], surface); // warm-up: buffers and page cache
+    for (const QString& path : paths)
+        QFile(path).open(QIODevice::ReadOnly);
+
+    ResetPeak();
+    double base = StatusMegabytes("VmRSS:");
+    double t0 = BenchNow();
+    for (const QString& path : paths)
+        LoadPictureForSaving(path, surface);
+    const double alone = BenchNow() - t0;
+    const double alonePeak = StatusMegabytes("VmHWM:") - base;
+
+    surface = {};
+    ResetPeak();
+    base = StatusMegabytes("VmRSS:");
+    int handed = 0;
+    t0 = BenchNow();
+    {
+        PictureReadAhead readAhead;
+        readAhead.ExpectForSaving(std::vector<QString>(paths.begin(), paths.end()));
+        for (const QString& path : paths) {
+            if (readAhead.TakeForSaving(path, surface))
+                ++handed;
+            else
+                LoadPictureForSaving(path, surface);
+        }
+    }
+    const double ahead = BenchNow() - t0;
+    const double aheadPeak = StatusMegabytes("VmHWM:") - base;
+    std::printf("  %d pictures of %dx%d at full size\n", count, width, height);
+    std::printf("  one thread: %6.1f pictures/s, %6.0f MB above the start at the peak\n", count / alone,
+                alonePeak);
+    std::printf("  read ahead: %6.1f pictures/s (%.2f x), %6.0f MB above the start at the peak, %d of %d "
+                "handed over\n",
+                count / ahead, alone / ahead, aheadPeak, handed, count);
+}
+
+} // namespace
+
+FB_BENCH("decode/readahead-1920x1080", "full-size decodes of 1920x1080 JPEGs, alone and read ahead in order") {
+    BenchSavingReadAhead(1920, 1080, 60);
+}
+
+FB_BENCH("decode/readahead-6000x4000", "full-size decodes of 6000x4000 JPEGs, alone and read ahead in order") {
+    BenchSavingReadAhead(6000, 4000, 40);
 }

@@ -111,7 +111,28 @@ QByteArray CameraJpeg(int width, int height, int seed) {
     return bytes;
 }
 
+// Pictures made by make-frames.sh decode like camera files (generated gradients decode faster and
+// hide the decoder's cost): FB_BENCH_FRAMES names a folder holding them in subfolders named for
+// their size ("4000x3000/IMG_0001.jpg" ...). Copies `count` of them into `folder`, false when there
+// are not enough.
+bool CopyCameraFrames(const QString& folder, int count, int width, int height) {
+    const QString root = qEnvironmentVariable("FB_BENCH_FRAMES");
+    if (root.isEmpty()) return false;
+    const QDir source(root + QStringLiteral("/%1x%2").arg(width).arg(height));
+    const QStringList names = source.entryList({QStringLiteral("IMG_*.jpg")}, QDir::Files, QDir::Name);
+    if (names.size() < count) {
+        std::printf("  %s holds %d pictures, %d wanted: generating them instead\n",
+                    qPrintable(source.path()), static_cast<int>(names.size()), count);
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        if (!QFile::copy(source.filePath(names[i]), folder + '/' + Name(i))) return false;
+    std::printf("  pictures from %s\n", qPrintable(source.path()));
+    return true;
+}
+
 void WritePictures(const QString& folder, int count, int width, int height, int distinct) {
+    if (width && CopyCameraFrames(folder, count, width, height)) return;
     std::vector<QByteArray> kinds;
     for (int k = 0; k < distinct; ++k)
         kinds.push_back(width ? CameraJpeg(width, height, k) : QByteArray());
@@ -125,7 +146,7 @@ void WritePictures(const QString& folder, int count, int width, int height, int 
 // The decoder floor for one picture on show: decode at the preview's scale, stretch and paint.
 double ShowOnce(fMain& w, const QString& path) {
     const double t0 = BenchNow();
-    w.imgPreview->SetPicture(w.LoadPreviewPicture(path));
+    w.imgPreview->SetPicture(LoadPictureForView(path, w.imgPreview->size()));
     w.imgPreview->repaint();
     return BenchNow() - t0;
 }
@@ -259,4 +280,66 @@ FB_BENCH("scrub/steps-120", "step the preview scroller across 120 camera picture
     std::printf("  decoder floor (decode + stretch + paint): median %.2f ms\n", median(floors) * 1e3);
     std::printf("  scroller step: median %.2f ms = %.3f x the floor (totals: %.3f x)\n", median(steps) * 1e3,
                 median(steps) / median(floors), stepSum / floorSum);
+}
+
+namespace {
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// One scroller step as the user sees it: the change handling (which paints the preview in its
+// yield) and the paints it leaves pending (the list's focus, the label).
+double StepTo(fMain& w, int value) {
+    const double t0 = BenchNow();
+    w.HScroll1->SetValue(value);
+    QApplication::processEvents();
+    return BenchNow() - t0;
+}
+
+// Warm steps follow a pause in which the neighbours can be read ahead; cold steps jump to a
+// picture far from the last one, which nothing can have read ahead.
+void BenchScrubSteps(int width, int height) {
+    const int total = 60;
+    BenchWindow bench;
+    WritePictures(bench.Pictures(), total, width, height, 8);
+    bench.Start();
+    fMain& w = bench.Window();
+    w.chkErrorChecking->setChecked(false);
+    w.cmdFileOpen_Click();
+    QApplication::processEvents();
+    auto pause = [] {
+        QElapsedTimer idle;
+        idle.start();
+        while (idle.elapsed() < 600)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+
+    // Warm: forwards through the first pictures. Cold: jumps of eight pictures, forwards and then
+    // back, to pictures that no earlier step shown or read ahead around.
+    std::vector<double> floors, warm, cold;
+    for (int v = 1; v < 20; ++v) {
+        pause();
+        warm.push_back(StepTo(w, v));
+    }
+    for (int start : {24, 28})
+        for (int v = start; v < total; v += 8) {
+            pause();
+            cold.push_back(StepTo(w, v));
+        }
+    for (int v = 0; v < total; ++v)
+        floors.push_back(ShowOnce(w, w.PictureFiles[static_cast<size_t>(v)]));
+    std::printf("  decoder floor (decode + stretch + paint): median %.2f ms\n", Median(floors) * 1e3);
+    std::printf("  warm step (after a pause on the previous picture): median %.2f ms\n", Median(warm) * 1e3);
+    std::printf("  cold step (a jump to a distant picture): median %.2f ms\n", Median(cold) * 1e3);
+    std::printf("  peak memory %.0f MB\n", BenchPeakMegabytes());
+}
+} // namespace
+
+FB_BENCH("scrub/warm-cold-1080p", "warm and cold preview scroller steps on 1920 x 1080 pictures") {
+    BenchScrubSteps(1920, 1080);
+}
+
+FB_BENCH("scrub/warm-cold-24mp", "warm and cold preview scroller steps on 6000 x 4000 pictures") {
+    BenchScrubSteps(6000, 4000);
 }

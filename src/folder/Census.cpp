@@ -2,6 +2,7 @@
 
 #include "folder/PictureNames.h"
 #include "platform/DirListing.h"
+#include "platform/PreviewPictures.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 #include "window/PreviewImage.h"
@@ -29,6 +30,8 @@ void fMain::Dirlist_Change() {
 void fMain::TakeCensus(bool startUp) {
     const auto rule = ErrorRule::FlagAndGoOn;
     const bool change = !startUp;
+    // Nothing read ahead in the folder shown before is wanted any more.
+    Previews().Drop();
     if (change) lstDIBList->Clear();
     FoundPicture = false;
     if (change) {

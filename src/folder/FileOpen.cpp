@@ -3,6 +3,7 @@
 #include "folder/GrowingList.h"
 #include "folder/ListCandidates.h"
 #include "folder/RepaintThrottle.h"
+#include "folder/ValidationAhead.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 #include "window/LabelColour.h"
@@ -66,6 +67,7 @@ void fMain::cmdFileOpen_Click() {
         // The preview is not held back: with validation the user sees each picture as it is checked.
         RepaintThrottle paints{lstDIBList, HScroll1, lblPreview};
         GrowingList growing(lstDIBList);
+        const ValidationAhead ahead(validate, Previews(), LoadFolder, DirEntry, imgPreview->size());
         for (QString path = candidates.Next(); !path.isEmpty(); path = candidates.Next()) {
             // The pictures beyond the list's capacity are left out.
             if (PictureCount >= MaxListPictures) {

@@ -14,7 +14,8 @@
 // held (a message box inside a yield) lets them paint again, for as long as it may stay open.
 class RepaintThrottle {
 public:
-    static constexpr int IntervalMs = 40;
+    // How long paints are held back; a test that needs them held for certain lengthens it.
+    static inline int IntervalMs = 40;
 
     explicit RepaintThrottle(std::initializer_list<QWidget*> widgets);
     ~RepaintThrottle();

@@ -1,6 +1,7 @@
 #include "window/fMain.h"
 
 #include "marking/PreviewLabel.h"
+#include "platform/PreviewPictures.h"
 #include "window/CheckList.h"
 #include "window/KeyCodes.h"
 #include "window/PreviewImage.h"
@@ -48,6 +49,10 @@ void fMain::FollowScroller() {
             const int v = HScroll1->Value();
             if (v < 0 || v >= PictureSlots) Raise(ErrNo::SubscriptOutOfRange);
             imgPreview->SetPicture(LoadPreviewPicture(PictureFiles[v]));
+        });
+        // The neighbours are decoded meanwhile, so that the next step shows its picture at once.
+        Guard(rule, [this] {
+            Previews().ExpectAround(PictureFiles, HScroll1->Max() + 1, HScroll1->Value(), imgPreview->size());
         });
     }
     DoEvents();

@@ -116,6 +116,12 @@ QString Dir() {
     return current.Names[current.Next++];
 }
 
+std::vector<QString> DirRemaining() {
+    const Enumeration& current = Current();
+    const auto next = current.Names.begin() + static_cast<std::ptrdiff_t>(std::min(current.Next, current.Names.size()));
+    return {next, current.Names.end()};
+}
+
 bool OrdinaryFileExists(const QString& path) {
     if (path.endsWith(u'/')) {
         Current() = {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 // The program's one shared directory enumeration and its file tests.
 //
@@ -21,6 +22,8 @@ constexpr int Directory = 16;
 // Raises a run-time error when the folder of the pattern cannot be listed.
 QString Dir(const QString& pattern, int attributes);
 QString Dir();
+// The names Dir() will give next, in order, without moving the enumeration on.
+std::vector<QString> DirRemaining();
 
 // An ordinary file (not hidden, not a folder) of this name exists. Starts a new enumeration.
 bool OrdinaryFileExists(const QString& path);

@@ -8,12 +8,6 @@
 
 namespace {
 
-// The file's bytes; kept between decodes so that a sequence of pictures reuses one buffer.
-std::vector<uint8_t>& FileBuffer() {
-    static std::vector<uint8_t> buffer;
-    return buffer;
-}
-
 void ResizeWithoutCopy(std::vector<uint8_t>& buffer, size_t size) {
     try {
         if (buffer.capacity() < size || buffer.capacity() / 2 > size) std::vector<uint8_t>().swap(buffer);
@@ -21,6 +15,25 @@ void ResizeWithoutCopy(std::vector<uint8_t>& buffer, size_t size) {
     } catch (const std::bad_alloc&) {
         Raise(ErrNo::OutOfMemory);
     }
+}
+
+QSize FullSize(const JpegHeader& header) {
+    return {header.Width, header.Height};
+}
+
+// Decodes into `bits` (resized to fit) in bitmap-file layout; `shape` gets the picture's size.
+void DecodeBitmapRows(JpegDecoder& decoder, const JpegHeader& header, std::vector<uint8_t>& bits,
+                      BitmapPicture& shape) {
+    shape.Width = header.Width;
+    shape.Height = header.Height;
+    const size_t stride = static_cast<size_t>(shape.RowStride());
+    ResizeWithoutCopy(bits, stride * static_cast<size_t>(shape.Height));
+    decoder.Decode(header, FullSize(header), bits.data(), shape.RowStride(), PixelLayout::BgrBottomUp);
+    // The buffer may have held a picture of another width: the pad bytes get a fixed value.
+    const size_t used = static_cast<size_t>(shape.Width) * 3;
+    if (used != stride)
+        for (int y = 0; y < shape.Height; ++y)
+            std::memset(bits.data() + stride * y + used, 0, stride - used);
 }
 
 } // namespace
@@ -37,39 +50,47 @@ QSize ViewDecodeSize(QSize picture, QSize view) {
     return best;
 }
 
-QImage LoadPictureForView(const QString& path, QSize view) {
-    if (path.isEmpty()) return {};
-    std::vector<uint8_t>& data = FileBuffer();
-    ReadPictureFile(path, data);
-    const JpegHeader header = ReadJpegHeader(data);
-    const QSize size = ViewDecodeSize(QSize(header.Width, header.Height), view);
+QImage DecodeOpenedForView(JpegDecoder& decoder, const JpegHeader& header, QSize view) {
+    const QSize size = ViewDecodeSize(FullSize(header), view);
     QImage image(size, QImage::Format_RGB888);
     if (image.isNull()) Raise(ErrNo::OutOfMemory);
-    DecodeJpeg(data, header, size, image.bits(), static_cast<int>(image.bytesPerLine()),
-               PixelLayout::RgbTopDown);
+    decoder.Decode(header, size, image.bits(), static_cast<int>(image.bytesPerLine()), PixelLayout::RgbTopDown);
     return image;
 }
 
+QImage LoadPictureForView(const QString& path, QSize view) {
+    if (path.isEmpty()) return {};
+    JpegDecoder& decoder = JpegDecoder::ForThisThread();
+    return DecodeOpenedForView(decoder, decoder.Open(path), view);
+}
+
+BitmapPicture DecodeOpenedForSaving(JpegDecoder& decoder, const JpegHeader& header, std::vector<uint8_t> bits) {
+    BitmapPicture picture;
+    DecodeBitmapRows(decoder, header, bits, picture);
+    picture.Bits = std::move(bits);
+    return picture;
+}
+
 void LoadPictureForSaving(const QString& path, BitmapPicture& into) {
-    static std::vector<uint8_t> spare;
-    std::vector<uint8_t>& data = FileBuffer();
-    ReadPictureFile(path, data);
-    const JpegHeader header = ReadJpegHeader(data);
-
-    BitmapPicture decoded;
-    decoded.Width = header.Width;
-    decoded.Height = header.Height;
-    const size_t stride = static_cast<size_t>(decoded.RowStride());
-    ResizeWithoutCopy(spare, stride * static_cast<size_t>(decoded.Height));
-    DecodeJpeg(data, header, QSize(decoded.Width, decoded.Height), spare.data(), decoded.RowStride(),
-               PixelLayout::BgrBottomUp);
-    // The buffer may have held a picture of another width: the pad bytes get a fixed value.
-    const size_t used = static_cast<size_t>(decoded.Width) * 3;
-    if (used != stride)
-        for (int y = 0; y < decoded.Height; ++y)
-            std::memset(spare.data() + stride * y + used, 0, stride - used);
-
+    thread_local std::vector<uint8_t> spare;
+    JpegDecoder& decoder = JpegDecoder::ForThisThread();
+    const JpegHeader header = decoder.Open(path);
+    BitmapPicture shape;
+    DecodeBitmapRows(decoder, header, spare, shape);
     into.Bits.swap(spare);
-    into.Width = decoded.Width;
-    into.Height = decoded.Height;
+    into.Width = shape.Width;
+    into.Height = shape.Height;
+}
+
+size_t ViewDecodeBytes(const JpegHeader& header, QSize view) {
+    const QSize size = ViewDecodeSize(FullSize(header), view);
+    // QImage rows of RGB888 are padded to 4 bytes.
+    return static_cast<size_t>((size.width() * 3 + 3) & ~3) * static_cast<size_t>(size.height());
+}
+
+size_t SavingDecodeBytes(const JpegHeader& header) {
+    BitmapPicture shape;
+    shape.Width = header.Width;
+    shape.Height = header.Height;
+    return static_cast<size_t>(shape.RowStride()) * static_cast<size_t>(shape.Height);
 }

@@ -35,6 +35,19 @@ struct BitmapPicture {
 // memory stay allocated between calls, and no allocation is made while the size stays the same.
 void LoadPictureForSaving(const QString& path, BitmapPicture& into);
 
+// The loaders use a decoder and buffers of the calling thread's own, so any thread may decode.
+// The same decodes in two steps, for a caller that decides between reading the header and
+// allocating the pixels (the read-ahead, which keeps to a memory budget); `decoder` has opened the
+// file (JpegDecoder::Open) and belongs to the calling thread.
+class JpegDecoder;
+struct JpegHeader;
+QImage DecodeOpenedForView(JpegDecoder& decoder, const JpegHeader& header, QSize view);
+// Into `bits`, whose memory is reused when it fits (an empty buffer is allocated).
+BitmapPicture DecodeOpenedForSaving(JpegDecoder& decoder, const JpegHeader& header, std::vector<uint8_t> bits);
+// The bytes of the pixels each of those decodes allocates.
+size_t ViewDecodeBytes(const JpegHeader& header, QSize view);
+size_t SavingDecodeBytes(const JpegHeader& header);
+
 // Writes `picture` as a 24-bit bottom-up bitmap file (14-byte file header, 40-byte info header,
 // biSizeImage = padded row size x height). The file is written in place when it exists (no link is
 // followed, only a regular file is written), created readable by the user alone otherwise, and cut

@@ -1,6 +1,7 @@
 #include "window/fMain.h"
 
 #include "platform/PictureCodec.h"
+#include "platform/PreviewPictures.h"
 #include "window/AppIcon.h"
 #include "window/CheckList.h"
 #include "window/DriveList.h"
@@ -62,7 +63,8 @@ QCheckBox* MakeCheckBox(QWidget* parent, const char* name, QRect geometry, bool 
 } // namespace
 
 fMain::fMain(WindowServices services, ProgramEnvironment environment, QWidget* parent)
-    : QWidget(parent), services_(services), environment_(std::move(environment)) {
+    : QWidget(parent), services_(services), environment_(std::move(environment)),
+      previews_(std::make_unique<PreviewPictures>()) {
     setObjectName(QStringLiteral("fMain"));
     setWindowIcon(AppIcon());
     setFixedSize(914, 633);
@@ -228,6 +230,8 @@ void fMain::closeEvent(QCloseEvent* event) {
     // The close is never refused, and a failing clean-up must not stop it.
     RunHandler([this] { Form_QueryUnload(); });
     RunHandler([this] { Form_Unload(); });
+    // No decode keeps running for a window that is gone.
+    previews_->Drop();
     event->accept();
 }
 
@@ -255,4 +259,4 @@ void fMain::DoEvents() {
     if (ended_) throw ProgramEnding{};
 }
 
-QImage fMain::LoadPreviewPicture(const QString& path) const { return LoadPictureForView(path, imgPreview->size()); }
+QImage fMain::LoadPreviewPicture(const QString& path) const { return previews_->Load(path, imgPreview->size()); }

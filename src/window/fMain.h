@@ -8,6 +8,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -21,6 +22,7 @@ class FolderList;
 class OutlineShape;
 class PictureSurface;
 class PreviewImage;
+class PreviewPictures;
 class PreviewScrollBar;
 struct MovieRun;
 enum class MovieEnd;
@@ -151,6 +153,8 @@ public:
     void DoEvents();
     // A picture decoded for the preview's size.
     QImage LoadPreviewPicture(const QString& path) const;
+    // The preview's recent pictures and those read ahead for it on worker threads.
+    PreviewPictures& Previews() const { return *previews_; }
 
     const WindowServices& Services() const { return services_; }
     const ProgramEnvironment& Environment() const { return environment_; }
@@ -183,6 +187,7 @@ private:
     PressedKeys keysPressedHere_;
     WindowServices services_;
     ProgramEnvironment environment_;
+    std::unique_ptr<PreviewPictures> previews_;
     HWND hwnd_ = 0;
     bool ended_ = false;
 

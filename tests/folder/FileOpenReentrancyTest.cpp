@@ -1,3 +1,4 @@
+#include "folder/RepaintThrottle.h"
 #include "marking/LoadedListFixture.h"
 
 #include "window/CheckList.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -198,6 +200,10 @@ TEST_F(FileOpenReentrancyTest, KeysInTheListDuringTheLoadStayInsideIt) {
 }
 
 TEST_F(FileOpenReentrancyTest, AModalBoxOpenedInAYieldFindsTheListPainting) {
+    // Paints stay held between yields however slowly the machine runs the load.
+    const int interval = RepaintThrottle::IntervalMs;
+    RepaintThrottle::IntervalMs = 600'000;
+    const auto restore = qScopeGuard([interval] { RepaintThrottle::IntervalMs = interval; });
     ShowPictures(4);
     fMain& w = Window();
     QList<QWidget*> held{w.lstDIBList, w.HScroll1, w.lblPreview};

@@ -3,12 +3,14 @@
 #include "platform/TjHandle.h"
 #include "support/ErrorNumber.h"
 #include "support/TestJpeg.h"
+#include "support/WorkerWatch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -134,6 +136,66 @@ TEST_F(PictureCodecTest, FailuresRaiseTheirErrorNumbers) {
     }
 }
 
+TEST_F(PictureCodecTest, AHugeFileIsReadOnlyAsFarAsItsPictureCanReach) {
+    // Small pictures followed by a hole of 256 MiB: what a decode can need is a few megabytes at most.
+    const QByteArray small = MakeTestJpeg(64, 48, 7);
+    struct Case {
+        const char* name;
+        QByteArray start;
+        int error;
+    };
+    const Case cases[] = {
+        {"whole.jpg", small, 0},
+        {"cut.jpg", small.left(small.size() / 2), ErrNo::NotAPicture},
+        {"start-only.jpg", small.left(2), ErrNo::NotAPicture},
+    };
+    constexpr off_t holeBytes = off_t{256} << 20;
+    constexpr int64_t readLimitPerDecode = int64_t{24} << 20;
+    for (const Case& c : cases) {
+        WriteBytes(Path(c.name), c.start);
+        ASSERT_EQ(truncate(QFile::encodeName(Path(c.name)).constData(), holeBytes), 0);
+        const int64_t before = BytesReadSoFar("self");
+        ASSERT_GE(before, 0) << "no /proc/self/io";
+        EXPECT_EQ(ViewError(Path(c.name)), c.error) << c.name;
+        EXPECT_EQ(SavingError(Path(c.name)), c.error) << c.name;
+        EXPECT_LT(BytesReadSoFar("self") - before, 2 * readLimitPerDecode) << c.name;
+    }
+    EXPECT_EQ(LoadPictureForView(Path("whole.jpg"), {}).size(), QSize(64, 48));
+}
+
+TEST_F(PictureCodecTest, TheDensestPicturesAreReadWholeDespiteWhatFollowsThem) {
+    // Pure noise at quality 100 without subsampling is as dense as JPEG data gets; the read must
+    // still reach its end marker when megabytes of trailer follow it.
+    // Large enough that its data outweighs the room allowed for tables between scans.
+    QImage noise(1600, 1200, QImage::Format_RGB888);
+    uint32_t state = 1;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width() * 3; ++x) {
+            state = state * 1664525u + 1013904223u;
+            noise.scanLine(y)[x] = static_cast<uint8_t>(state >> 24);
+        }
+    for (const int flags : {0, TJFLAG_PROGRESSIVE})
+        for (const int sampling : {TJSAMP_444, TJSAMP_GRAY}) {
+            TjHandleUPtr handle(tjInitCompress());
+            unsigned char* bytes = nullptr;
+            unsigned long size = 0;
+            ASSERT_EQ(tjCompress2(handle.get(), noise.constBits(), noise.width(),
+                                  static_cast<int>(noise.bytesPerLine()), noise.height(), TJPF_RGB, &bytes,
+                                  &size, sampling, 100, flags),
+                      0);
+            TjBufferUPtr owned(bytes);
+            const QByteArray jpeg(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
+            WriteBytes(Path("dense.jpg"), jpeg + QByteArray(8 << 20, '\x5A'));
+            EXPECT_GT(jpeg.size(), 1 << 20);
+            const QImage image = LoadPictureForView(Path("dense.jpg"), {});
+            ASSERT_EQ(image.size(), noise.size()) << "flags " << flags << ", sampling " << sampling;
+            const std::vector<uint8_t> reference = ReferenceRgb(jpeg, noise.width(), noise.height());
+            const int last = noise.height() - 1, rowBytes = noise.width() * 3;
+            EXPECT_EQ(std::memcmp(image.constScanLine(last), reference.data() + last * rowBytes, rowBytes), 0)
+                << "flags " << flags << ", sampling " << sampling;
+        }
+}
+
 TEST_F(PictureCodecTest, UnreadableFileRaisesPermissionDenied) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file, so an unreadable picture cannot be staged";
     WriteTestJpeg(Path("locked.jpg"), 32, 32);
@@ -180,6 +242,49 @@ TEST_F(PictureCodecTest, NoPictureSpoilsTheDecodesAfterIt) {
         EXPECT_EQ(SavingError(Path("good.jpg")), 0) << "after " << before;
         EXPECT_EQ(ViewError(Path("corrupt.jpg")), ErrNo::NotAPicture) << "after " << before;
     }
+}
+
+TEST_F(PictureCodecTest, ThreadsDecodingAtOnceGetWhatTheWindowsThreadGets) {
+    // Each thread has its own decoder: damaged pictures on one thread (which renew its handle)
+    // must not disturb the decodes running on the others.
+    const std::vector<const char*> names = {"a.jpg", "cut.jpg", "b.jpg", "text.jpg", "c.jpg"};
+    WriteTestJpeg(Path("a.jpg"), 120, 90, 1);
+    WriteTruncatedJpeg(Path("cut.jpg"), 120, 90);
+    WriteTestJpeg(Path("b.jpg"), 97, 61, 2);
+    WriteTextAsJpg(Path("text.jpg"));
+    WriteTestJpeg(Path("c.jpg"), 64, 64, 3);
+    struct Outcome {
+        QImage view;
+        BitmapPicture saved;
+        int viewError = 0, savingError = 0;
+    };
+    auto decodeAll = [&] {
+        std::vector<Outcome> outcomes(names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            outcomes[i].viewError =
+                ErrorNumberOf([&] { outcomes[i].view = LoadPictureForView(Path(names[i]), QSize(50, 40)); });
+            outcomes[i].savingError =
+                ErrorNumberOf([&] { LoadPictureForSaving(Path(names[i]), outcomes[i].saved); });
+        }
+        return outcomes;
+    };
+    const std::vector<Outcome> expected = decodeAll();
+    std::vector<std::vector<Outcome>> got(4);
+    {
+        std::vector<std::jthread> threads;
+        for (auto& outcomes : got)
+            threads.emplace_back([&] {
+                for (int round = 0; round < 5; ++round)
+                    outcomes = decodeAll();
+            });
+    }
+    for (const auto& outcomes : got)
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(outcomes[i].viewError, expected[i].viewError) << names[i];
+            EXPECT_EQ(outcomes[i].savingError, expected[i].savingError) << names[i];
+            EXPECT_EQ(outcomes[i].view, expected[i].view) << names[i];
+            EXPECT_TRUE(outcomes[i].saved.Bits == expected[i].saved.Bits) << names[i];
+        }
 }
 
 TEST_F(PictureCodecTest, CorruptScanDataCounts) {

@@ -1,0 +1,28 @@
+#include "folder/ValidationAhead.h"
+
+#include "folder/ListCandidates.h"
+#include "folder/PictureNames.h"
+#include "platform/DirListing.h"
+#include "platform/PreviewPictures.h"
+
+#include <vector>
+
+ValidationAhead::ValidationAhead(bool validating, PreviewPictures& previews, const QString& folder,
+                                 const QString& firstName, QSize view)
+    : previews_(validating ? &previews : nullptr) {
+    if (!previews_ || firstName.isEmpty()) return;
+    std::vector<QString> names = DirRemaining();
+    names.insert(names.begin(), firstName);
+    std::vector<QString> candidates;
+    for (const QString& name : names) {
+        if (candidates.size() >= static_cast<size_t>(MaxListPictures)) break;
+        const QString path = folder + '/' + name;
+        if (name != QStringLiteral(".") && name != QStringLiteral("..") && IsLoadPicture(name, path))
+            candidates.push_back(path);
+    }
+    previews_->Expect(candidates, view);
+}
+
+ValidationAhead::~ValidationAhead() {
+    if (previews_) previews_->StopExpecting();
+}
