@@ -3,7 +3,7 @@
 #include "bitmap/cDIB.h"
 #include "movie/MovieFlicker.h"
 #include "movie/MovieHost.h"
-#include "movie/PictureLevels.h"
+#include "movie/ReadAheadPictureLevels.h"
 #include "platform/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
@@ -78,7 +78,7 @@ bool MovieWriter::SetUpStreams() {
     if (SmoothingChosen(options))
         flicker_ =
             std::make_unique<MovieFlicker>(host_, settings_.reverse, QSize(dib_->Width(), dib_->Height()),
-                                           std::make_unique<DecodedPictureLevels>());
+                                           std::make_unique<ReadAheadPictureLevels>());
     result_ = AVIMakeCompressedStream(&compressed_, plain_, &options, nullptr);
     if (result_ != 0) return false;
     result_ = AVIStreamSetFormat(compressed_, 0, dib_->PointerToBitmapInfo(), dib_->SizeBitmapInfo());
