@@ -4,6 +4,7 @@
 #include "ChildProcess.h"
 
 #include "platform/vfw/AviRecords.h"
+#include "platform/vfw/FrameSizeFit.h"
 #include "support/ScriptedServices.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
@@ -60,8 +61,8 @@ MovieCommandResult ReadResult(const QString& path) {
 
 } // namespace
 
-MovieCommandResult RunMovieCommand(const QString& folder, const QString& movie, uint32_t handler,
-                                   const QString& settingsRoot) {
+MovieCommandResult RunMovieCommand(const QString& folder, const QString& movie,
+                                   const CompressionChoice& choice, const QString& settingsRoot) {
     MovieCommandResult result;
     for (const char* sub : {"program", "temp", "config"})
         QDir(settingsRoot).mkpath(QString::fromLatin1(sub));
@@ -77,7 +78,7 @@ MovieCommandResult RunMovieCommand(const QString& folder, const QString& movie, 
     ScriptedFileDialogs fileDialogs;
     fileDialogs.Answer(movie);
     ScriptedCompressionDialog compression;
-    compression.Answer(handler);
+    compression.answers.push_back(choice);
     RecordingShell shell;
     RecordingProgramEnd programEnd;
     FixedVolumes volumes;
@@ -112,14 +113,24 @@ MovieCommandResult RunMovieCommand(const QString& folder, const QString& movie, 
 
 MovieCommandChild RunMovieCommandInChild(const QString& folder, const QString& movie, const QString& handler,
                                          const QString& settingsRoot) {
+    CompressionChoice choice;
+    choice.fccHandler = vfw::MakeFourCC(handler.toLatin1().leftJustified(4, ' ').constData());
+    return RunMovieCommandInChild(folder, movie, choice, settingsRoot);
+}
+
+MovieCommandChild RunMovieCommandInChild(const QString& folder, const QString& movie,
+                                         const CompressionChoice& choice, const QString& settingsRoot) {
     MovieCommandChild child;
     const QString resultPath = settingsRoot + QStringLiteral("/result.txt");
     QDir().mkpath(settingsRoot);
     QFile::remove(resultPath);
-    const ChildRun run = RunChild({QCoreApplication::applicationFilePath().toStdString(), ChildName,
-                                   folder.toStdString(), movie.toStdString(), handler.toStdString(),
-                                   settingsRoot.toStdString(), resultPath.toStdString()},
-                                  true);
+    const vfw::FrameSize box = vfw::FitBox(choice.frameSize);
+    const std::string handler(reinterpret_cast<const char*>(&choice.fccHandler), 4);
+    const ChildRun run = RunChild(
+        {QCoreApplication::applicationFilePath().toStdString(), ChildName, folder.toStdString(),
+         movie.toStdString(), handler, settingsRoot.toStdString(), resultPath.toStdString(),
+         std::to_string(box.width) + 'x' + std::to_string(box.height), choice.smoothFlicker ? "1" : "0"},
+        true);
     child.result = ReadResult(resultPath);
     if (!run.ok) child.result.problems << QStringLiteral("the child process failed");
     child.result.ok = child.result.ok && run.ok;
@@ -128,12 +139,20 @@ MovieCommandChild RunMovieCommandInChild(const QString& folder, const QString& m
 }
 
 FB_BENCH("child.movie", "one Create Movie, run by the movie benchmarks in a process of its own "
-                        "(child.movie PICTURES MOVIE FOURCC FOLDER RESULT)") {
+                        "(child.movie PICTURES MOVIE FOURCC FOLDER RESULT [FITxBOX SMOOTH])") {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 7) {
         std::printf("  nothing to do: the movie benchmarks start this with their own arguments\n");
         return;
     }
-    const uint32_t handler = vfw::MakeFourCC(arguments[4].toLatin1().leftJustified(4, ' ').constData());
-    WriteResult(arguments[6], RunMovieCommand(arguments[2], arguments[3], handler, arguments[5]));
+    CompressionChoice choice;
+    choice.fccHandler = vfw::MakeFourCC(arguments[4].toLatin1().leftJustified(4, ' ').constData());
+    if (arguments.size() >= 9) {
+        const QStringList box = arguments[7].split('x');
+        if (box.size() == 2)
+            choice.frameSize =
+                vfw::FitForBox({box[0].toInt(), box[1].toInt()}).value_or(FrameSizeFit::SameAsPictures);
+        choice.smoothFlicker = arguments[8] == QStringLiteral("1");
+    }
+    WriteResult(arguments[6], RunMovieCommand(arguments[2], arguments[3], choice, arguments[5]));
 }

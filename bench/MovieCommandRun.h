@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vfw/CompressionChoice.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -15,8 +17,9 @@ struct MovieCommandResult {
 };
 
 // `settingsRoot` receives the window's own folders (program, temporary bitmap, configuration).
-MovieCommandResult RunMovieCommand(const QString& folder, const QString& movie, uint32_t handler,
-                                   const QString& settingsRoot);
+// `choice` answers the compression dialog whole (frame size and flicker smoothing included).
+MovieCommandResult RunMovieCommand(const QString& folder, const QString& movie,
+                                   const CompressionChoice& choice, const QString& settingsRoot);
 
 // The same in a child process of this program, so that its peak memory is measured on its own.
 struct MovieCommandChild {
@@ -25,3 +28,5 @@ struct MovieCommandChild {
 };
 MovieCommandChild RunMovieCommandInChild(const QString& folder, const QString& movie, const QString& handler,
                                          const QString& settingsRoot);
+MovieCommandChild RunMovieCommandInChild(const QString& folder, const QString& movie,
+                                         const CompressionChoice& choice, const QString& settingsRoot);

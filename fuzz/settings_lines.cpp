@@ -1,13 +1,23 @@
 // The settings reader on arbitrary file contents.
 #include "FuzzSupport.h"
 #include "window/SettingsLines.h"
+#include "window/VideoSettingsLines.h"
+
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CompressionChoice video = DefaultVideoChoice();
     for (const QString& raw : SplitSettingsLines(Bytes(data, size))) {
         const QString line = WithoutDoubledSeparator(raw);
         (void)FolderOfLine(line);
         (void)TurnsErrorCheckingOff(line);
         (void)FrameRateOfLine(line);
+        ReadVideoSettingsLine(line, video);
     }
+    // Whatever was read is written so that it reads back the same.
+    CompressionChoice again = DefaultVideoChoice();
+    for (const QString& line : SplitSettingsLines(VideoSettingsLinesOf(video).toUtf8()))
+        ReadVideoSettingsLine(line, again);
+    if (!(again == video)) std::abort();
     return 0;
 }

@@ -149,6 +149,11 @@ const uint8_t* cDIB::PointerToBits() const {
     return bits_.Data();
 }
 
+uint8_t* cDIB::PointerToBits() {
+    if (!bits_.Exists()) Raise(ErrNo::SubscriptOutOfRange);
+    return bits_.Data();
+}
+
 const uint8_t* cDIB::PointerToBitmapInfo() const {
     if (!info_.Exists()) Raise(ErrNo::SubscriptOutOfRange);
     return info_.Data();

@@ -71,6 +71,8 @@ public:
     // The held blocks, valid until the next read or the object's end. Each raises error 9 while
     // no bitmap is held. The pixel block is SizeImage() bytes after every successful read.
     const uint8_t* PointerToBits() const;
+    // The same block to change in place (a frame's pixels evened out before they are written).
+    uint8_t* PointerToBits();
     const uint8_t* PointerToBitmapInfo() const;
     int32_t SizeBitmapInfo() const;
 

@@ -2,7 +2,9 @@
 
 #include "bitmap/cDIB.h"
 #include "movie/FramesAhead.h"
+#include "movie/MovieFlicker.h"
 #include "movie/MovieHost.h"
+#include "movie/ReadAheadPictureLevels.h"
 #include "platform/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
@@ -22,7 +24,10 @@ MovieWriter::~MovieWriter() {
 
 MovieOutcome MovieWriter::Run() {
     // However the run ends, no worker outlives it and nothing read ahead stays in memory.
-    const auto dropAhead = qScopeGuard([this] { ahead_.reset(); });
+    const auto dropAhead = qScopeGuard([this] {
+        ahead_.reset();
+        flicker_.reset();
+    });
     try {
         return Steps();
     } catch (const RuntimeError& e) {
@@ -82,6 +87,10 @@ bool MovieWriter::SetUpStreams() {
             return false;
         }
     }
+    if (SmoothingChosen(options))
+        flicker_ =
+            std::make_unique<MovieFlicker>(host_, settings_.reverse, QSize(dib_->Width(), dib_->Height()),
+                                           std::make_unique<ReadAheadPictureLevels>());
     result_ = AVIMakeCompressedStream(&compressed_, plain_, &options, nullptr);
     if (result_ != 0) return false;
     result_ = AVIStreamSetFormat(compressed_, 0, dib_->PointerToBitmapInfo(), dib_->SizeBitmapInfo());
@@ -105,6 +114,8 @@ std::optional<MovieOutcome> MovieWriter::WriteFrames() {
         if (p < host_.EntryCount() && host_.IsMarked(p)) {
             if (ahead_) ahead_->ExpectFrom(step, count);
             ReadFrameBitmap(p);
+            if (flicker_)
+                flicker_->Frame(p, *dib_, surfaceIsCurrent_ ? &surface_ : nullptr, !marker_.IsRaised());
             if (!marker_.IsRaised()) {
                 result_ = AVIStreamWrite(compressed_, framePosition, 1, dib_->PointerToBits(),
                                          dib_->SizeImage(), AVIIF_KEYFRAME, nullptr, nullptr);

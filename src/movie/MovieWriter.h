@@ -12,6 +12,7 @@
 class FramesAhead;
 class cDIB;
 class IMessageBox;
+class MovieFlicker;
 class MovieHost;
 class SizeMismatchMarker;
 struct BitmapPicture;
@@ -92,6 +93,7 @@ private:
 
     std::unique_ptr<cDIB> dib_;
     std::unique_ptr<FramesAhead> ahead_; // for the length of one run
+    std::unique_ptr<MovieFlicker> flicker_; // when the confirmed choice smooths flicker
     PAVISTREAM plain_ = 0;
     PAVISTREAM compressed_ = 0;
     int32_t result_ = 0; // the last video call's result

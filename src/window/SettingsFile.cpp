@@ -3,9 +3,11 @@
 #include "platform/AtomicFile.h"
 #include "platform/DirListing.h"
 #include "platform/NumberReading.h"
+#include "platform/vfw/AviFile.h"
 #include "window/DriveList.h"
 #include "window/FolderList.h"
 #include "window/SettingsLines.h"
+#include "window/VideoSettingsLines.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,11 +18,14 @@
 #include <unistd.h>
 
 void fMain::ReadInifile() {
+    // The compression dialog starts from the last movie's choice, as the settings keep it.
+    vfw::SetPreselectedChoice(DefaultVideoChoice());
     if (!OrdinaryFileExists(IniFilePath)) return;
     // A settings file that exists but cannot be read counts as absent.
     QFile file(IniFilePath);
     if (!file.open(QIODevice::ReadOnly)) return;
     SettingsLineReader lines(file);
+    CompressionChoice video = DefaultVideoChoice();
     while (const std::optional<QString> line = lines.Next()) {
         IniLine = WithoutDoubledSeparator(*line);
 
@@ -28,7 +33,9 @@ void fMain::ReadInifile() {
         if (!folder.isEmpty() && FileOrFolderExists(folder)) ShowSettingsFolder(folder);
         if (TurnsErrorCheckingOff(IniLine)) chkErrorChecking->setChecked(false);
         if (auto fps = FrameRateOfLine(IniLine)) txtFPS->setText(*fps);
+        ReadVideoSettingsLine(IniLine, video);
     }
+    vfw::SetPreselectedChoice(video);
 }
 
 void fMain::ShowSettingsFolder(const QString& folder) {
@@ -46,8 +53,9 @@ void fMain::SaveInifile() {
     const QString content = FolderLineOf(CurrentFolder) + QStringLiteral("\r\n") +
                             (chkErrorChecking->isChecked() ? QStringLiteral("UseErrorChecking")
                                                            : QStringLiteral("DontUseErrorChecking")) +
-                            QStringLiteral("\r\nFPS") + (IsNumeric(fps) ? fps.trimmed() : QStringLiteral("10")) +
-                            QStringLiteral("\r\n");
+                            QStringLiteral("\r\nFPS") +
+                            (IsNumeric(fps) ? fps.trimmed() : QStringLiteral("10")) + QStringLiteral("\r\n") +
+                            VideoSettingsLinesOf(vfw::PreselectedChoice());
 
     // A read-only settings file is the user's wish to keep it as it is (whoever runs the program).
     QFileInfo existing(IniFilePath);

@@ -1,0 +1,22 @@
+#include "movie/PictureLevels.h"
+
+#include "movie/FrameBrightness.h"
+#include "platform/PictureCodec.h"
+#include "platform/RuntimeError.h"
+
+#include <new>
+
+PictureLevel DecodedPictureLevels::Measure(const QString& path) {
+    try {
+        const QImage image = LoadPictureForView(path, LevelDecodeView);
+        return {true, image.size(), PictureBrightness(image)};
+    } catch (const RuntimeError&) {
+        return {};
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+QSize DecodedPictureLevels::MeasuredSize(QSize full) const {
+    return ViewDecodeSize(full, LevelDecodeView);
+}

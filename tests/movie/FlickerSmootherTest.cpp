@@ -1,0 +1,148 @@
+// Flicker smoothing as the frame loop drives it: one position at a time, the entries ahead
+// measured before their turn.
+#include "movie/FlickerSmoother.h"
+#include "movie/FlickerGain.h"
+#include "movie/PictureLevels.h"
+#include "platform/PictureCodec.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+constexpr QSize MovieSize(400, 300);
+constexpr QSize SmallSize(50, 38);
+
+// Pictures by name: a level, another size, or none that decodes.
+class FakeLevels : public PictureLevels {
+public:
+    std::map<QString, PictureLevel> pictures;
+    std::map<QString, int> measured;
+    std::vector<QString> expected;
+    std::vector<QString> unexpected; // measured without being named first in the list expected
+
+    void Expect(const std::vector<QString>& paths) override { expected = paths; }
+    PictureLevel Measure(const QString& path) override {
+        ++measured[path];
+        if (expected.empty() || expected.front() != path)
+            unexpected.push_back(path);
+        else
+            expected.erase(expected.begin());
+        const auto found = pictures.find(path);
+        return found == pictures.end() ? PictureLevel{} : found->second;
+    }
+    QSize MeasuredSize(QSize full) const override { return full == MovieSize ? SmallSize : QSize(1, 1); }
+};
+
+QString Name(int position) {
+    return QStringLiteral("p%1.jpg").arg(position);
+}
+
+struct Frame {
+    std::optional<double> level; // nothing: the picture does not decode
+    bool otherSize = false;
+};
+
+// What the frame loop does with the smoother over the given marked pictures, in order; the gain
+// given to each frame written (a frame skipped for its size gets none).
+struct LoopResult {
+    std::vector<std::optional<double>> gains;
+    std::map<QString, int> measured;
+    std::vector<QString> unexpected;
+};
+
+LoopResult RunLoop(const std::vector<Frame>& frames,
+                   std::unique_ptr<FakeLevels> owned = std::make_unique<FakeLevels>()) {
+    FakeLevels* levels = owned.get();
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (!frames[i].level) continue;
+        levels->pictures[Name(static_cast<int>(i))] =
+            PictureLevel{true, frames[i].otherSize ? QSize(9, 9) : SmallSize, frames[i].level};
+    }
+    FlickerSmoother smoother(std::move(owned), MovieSize);
+    BitmapPicture picture; // the full decode, used only when the small one failed
+    std::vector<std::optional<double>> gains;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        std::vector<FlickerEntry> ahead;
+        for (size_t j = i + 1; j < frames.size() && ahead.size() < size_t(FlickerSmoother::AheadWanted());
+             ++j)
+            ahead.push_back({static_cast<int>(j), Name(static_cast<int>(j))});
+        smoother.Reach({static_cast<int>(i), Name(static_cast<int>(i))}, ahead);
+        if (frames[i].otherSize) {
+            gains.push_back(std::nullopt);
+            smoother.Leave(false);
+            continue;
+        }
+        gains.push_back(smoother.Gain(frames[i].level ? &picture : nullptr));
+        smoother.Leave(true);
+    }
+    return {gains, levels->measured, levels->unexpected};
+}
+
+TEST(FlickerSmoother, GivesEachFrameTheGainOfItsWholeWindow) {
+    std::vector<Frame> frames;
+    std::vector<std::optional<double>> levels;
+    for (int i = 0; i < 20; ++i) {
+        const double level = 100 * (i % 2 == 0 ? 1.15 : 0.85) + 2 * i;
+        frames.push_back({level});
+        levels.push_back(level);
+    }
+    const std::vector<double> expected = FlickerGains(levels);
+    const LoopResult result = RunLoop(frames);
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_DOUBLE_EQ(*result.gains[i], expected[i]) << "frame " << i;
+}
+
+TEST(FlickerSmoother, SkippedAndUndecodablePicturesAreGapsAndARepeatKeepsItsPicturesGain) {
+    std::vector<Frame> frames(14, Frame{120.0});
+    frames[3] = Frame{std::nullopt}; // does not decode: the frame repeats picture 2
+    frames[6] = Frame{60.0, true};   // skipped for its size, however dark
+    frames[7] = Frame{150.0};
+    std::vector<std::optional<double>> levels;
+    for (const Frame& f : frames)
+        levels.push_back(f.otherSize ? std::nullopt : f.level);
+    const std::vector<double> expected = FlickerGains(levels);
+
+    const LoopResult result = RunLoop(frames);
+
+    EXPECT_EQ(result.gains[3], result.gains[2]) << "the repeat is the same frame again";
+    EXPECT_FALSE(result.gains[6]);
+    for (const size_t i : {0u, 1u, 2u, 4u, 5u, 7u, 8u, 13u})
+        EXPECT_DOUBLE_EQ(*result.gains[i], expected[i]) << "frame " << i;
+}
+
+TEST(FlickerSmoother, MeasuresEachPictureOnceAndNamesItBeforehand) {
+    LoopResult result = RunLoop(std::vector<Frame>(12, Frame{90.0}));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(result.measured[Name(i)], 1) << Name(i).toStdString();
+    EXPECT_TRUE(result.unexpected.empty())
+        << "a source working ahead has each picture in hand: " << result.unexpected.front().toStdString();
+}
+
+TEST(FlickerSmoother, AnEntryNoLongerAheadIsNoNeighbour) {
+    auto owned = std::make_unique<FakeLevels>();
+    const double level[] = {100, 80, 140, 100, 100, 100};
+    for (int i = 0; i < 6; ++i)
+        owned->pictures[Name(i)] = PictureLevel{true, SmallSize, level[i]};
+    FlickerSmoother smoother(std::move(owned), MovieSize);
+    BitmapPicture picture;
+    auto entries = [](std::initializer_list<int> positions) {
+        std::vector<FlickerEntry> list;
+        for (int p : positions)
+            list.push_back({p, Name(p)});
+        return list;
+    };
+    smoother.Reach({0, Name(0)}, entries({1, 2, 3, 4, 5}));
+    smoother.Gain(&picture);
+    smoother.Leave(true);
+    // Entry 2 is unmarked in a yield.
+    smoother.Reach({1, Name(1)}, entries({3, 4, 5}));
+
+    const std::vector<std::optional<double>> without = {100.0, 80.0, 100.0, 100.0, 100.0};
+    const std::vector<std::optional<double>> with = {100.0, 80.0, 140.0, 100.0, 100.0};
+    ASSERT_GT(std::abs(FlickerGain(with, 1) - FlickerGain(without, 1)), 0.01);
+    EXPECT_DOUBLE_EQ(smoother.Gain(&picture), FlickerGain(without, 1));
+}
+
+} // namespace
