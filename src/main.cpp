@@ -19,16 +19,20 @@ int EndWithoutWindow(const StartRequest& request) {
     return request.exitStatus;
 }
 
-// Help, version and a movie made from the command line (with its mistakes) need no display.
-bool NeedsNoWindow(const StartRequest& request) {
+// Help, version and a movie made from the command line (with its mistakes) need no display, nor
+// does a refusal where there is no display to start the window on.
+bool NeedsNoWindow(const StartRequest& request, const QStringList& arguments) {
     return request.movieAsked || request.action == StartAction::PrintHelp ||
-           request.action == StartAction::PrintVersion;
+           request.action == StartAction::PrintVersion ||
+           (request.action == StartAction::Refuse &&
+            !DisplayNamed(arguments, QProcessEnvironment::systemEnvironment()));
 }
 } // namespace
 
 int main(int argc, char** argv) {
     // Answered before the window system starts: no widget, no display, no platform plugin.
-    if (NeedsNoWindow(ReadCommandLine(ArgumentsOf(argc, argv), QDir::currentPath()))) {
+    const QStringList arguments = ArgumentsOf(argc, argv);
+    if (NeedsNoWindow(ReadCommandLine(arguments, QDir::currentPath()), arguments)) {
         QCoreApplication app(argc, argv);
         const StartRequest request = ReadCommandLine(QCoreApplication::arguments(), QDir::currentPath());
         if (request.action == StartAction::MakeMovie)

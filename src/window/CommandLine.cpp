@@ -92,6 +92,16 @@ StartRequest ReadCommandLine(const QStringList& arguments, const QString& workin
     return ShowingFolder(arguments, positional[0], workingFolder);
 }
 
+bool DisplayNamed(const QStringList& arguments, const QProcessEnvironment& environment) {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!environment.value(QLatin1String(name)).isEmpty()) return true;
+    // Qt takes its options with one dash or two.
+    for (const QString& argument : arguments.mid(1))
+        for (const char* option : {"-platform", "--platform", "-display", "--display"})
+            if (argument == QLatin1String(option)) return true;
+    return false;
+}
+
 QStringList ArgumentsOf(int argc, const char* const* argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -2,6 +2,7 @@
 
 #include "batch/BatchChoices.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,11 @@ struct StartRequest {
 // from `workingFolder`. The help text names the program as QCoreApplication knows it, so it is
 // best asked for with an application object in place.
 StartRequest ReadCommandLine(const QStringList& arguments, const QString& workingFolder);
+
+// True when the environment or Qt's own options name a display or a platform for the window.
+// Without one Qt cannot start a window at all, so a command line that is refused anyway can be
+// answered without it (Qt's own options need no telling apart then).
+bool DisplayNamed(const QStringList& arguments, const QProcessEnvironment& environment);
 
 // The program's arguments as text, before any application object exists.
 QStringList ArgumentsOf(int argc, const char* const* argv);

@@ -59,14 +59,19 @@ protected:
     // the pictures' size); the mean byte value of each of its frames.
     std::vector<double> MovieBrightness(fMain& w, const QString& name, bool smooth) {
         const QString movie = WorkFolder() + '/' + name + (smooth ? "-smoothed.avi" : "-as-taken.avi");
+        MakeUncompressedMovie(w, movie, smooth);
+        EXPECT_EQ(w.lblPreview->text(), "AVI is ready");
+        return FrameMeans(movie);
+    }
+
+    // Create Movie on the window's list into `movie`: uncompressed frames at the pictures' size.
+    void MakeUncompressedMovie(fMain& w, const QString& movie, bool smooth) {
         fileDialogs.Answer(movie);
         CompressionChoice choice;
         choice.fccHandler = FullFrames;
         choice.smoothFlicker = smooth;
         compression.answers.push_back(choice);
         w.cmdWriteAVI_Click();
-        EXPECT_EQ(w.lblPreview->text(), "AVI is ready");
-        return FrameMeans(movie);
     }
 
     static double MeanStep(const std::vector<double>& levels) {
@@ -144,12 +149,7 @@ TEST_F(MovieFlickerTest, APictureThatDoesNotDecodeRepeatsTheFrameBeforeItAsSmoot
     fMain& w = StartWithList("undecodable", pictures);
     WriteTextAsJpg(pictures[4]);
     const QString movie = WorkFolder() + "/undecodable.avi";
-    fileDialogs.Answer(movie);
-    CompressionChoice choice;
-    choice.fccHandler = FullFrames;
-    choice.smoothFlicker = true;
-    compression.answers.push_back(choice);
-    w.cmdWriteAVI_Click();
+    MakeUncompressedMovie(w, movie, true);
 
     const QByteArray frames = DecodedOf(movie.toStdString());
     const qsizetype frameBytes = qsizetype{Width} * Height * 3;

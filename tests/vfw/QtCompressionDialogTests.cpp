@@ -2,6 +2,7 @@
 // compressor, and the answer it gives.
 #include "platform/vfw/QtCompressionDialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -162,6 +163,39 @@ TEST(QtCompressionDialog, FrameSizeAndSmoothingAreKeyboardUsable) {
     EXPECT_TRUE(dialog.Choice().smoothFlicker);
     QTest::keyClick(smooth, Qt::Key_Space);
     EXPECT_FALSE(dialog.Choice().smoothFlicker);
+}
+
+// Every control can be reached with its own Alt shortcut, tells a screen reader what it is, and
+// says in its tooltip what it does.
+TEST(QtCompressionDialog, EveryControlHasAShortcutANameAndATip) {
+    CompressionChoice choice;
+    choice.fccHandler = 0x34363248; // H.264: every control is enabled
+    QtCompressionDialog dialog(Offers(), 3, choice);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    struct Case {
+        Qt::Key shortcut;
+        const char* control;
+    };
+    const Case cases[] = {
+        {Qt::Key_P, "cmbCompressor"},   {Qt::Key_Q, "sldQuality"},       {Qt::Key_F, "cmbFrameSize"},
+        {Qt::Key_S, "chkSmoothFlicker"}, {Qt::Key_K, "chkKeyFrameEvery"}, {Qt::Key_D, "chkDataRate"},
+    };
+    for (const Case& c : cases) {
+        auto* control = Find<QWidget>(dialog, c.control);
+        ASSERT_NE(control, nullptr);
+        dialog.findChild<QWidget*>("buttons")->setFocus();
+        QTest::keyClick(&dialog, c.shortcut, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), control) << c.control;
+        EXPECT_FALSE(control->toolTip().isEmpty()) << c.control;
+    }
+    for (const char* input : {"sldQuality", "spnKeyFrameEvery", "spnDataRate"}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Find<QWidget>(dialog, input));
+        ASSERT_NE(accessible, nullptr) << input;
+        EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << input;
+        EXPECT_FALSE(Find<QWidget>(dialog, input)->toolTip().isEmpty()) << input;
+    }
 }
 
 // The chooser runs the dialog modally; a timer answers it once it is up.

@@ -1,3 +1,4 @@
+#include "batch/ProgramRun.h"
 #include "window/CommandLine.h"
 #include "window/FolderChoice.h"
 #include "window/ProgramInfo.h"
@@ -100,6 +101,58 @@ TEST_F(CommandLineTest, AnUnreadableFolderIsPassedOver) {
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(r.startFolder.isEmpty());
     EXPECT_TRUE(r.errors.contains("the folder cannot be opened")) << r.errors.toStdString();
+}
+
+// Over ssh or from a scheduled job there is no display at all; a mistake in the command line is
+// still told as with one, not as the window system's failure to start.
+TEST_F(CommandLineTest, WithoutADisplayAMistakeIsToldAndEndsWithStatusOne) {
+    struct Case {
+        QStringList arguments;
+        QByteArray line;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "flickbrook: Unknown option 'bogus'.\n"},
+        {{"-x", "shots"}, "flickbrook: Unknown option 'x'.\n"},
+        {{"shots", "shots/day 1"}, "flickbrook: Only one folder can be named.\n"},
+        {{"--fps", "20", "shots"}, "flickbrook: --fps is for a movie made with --make-movie\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunProgram(c.arguments, Work());
+        const std::string label = c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(run.crashed) << label;
+        EXPECT_EQ(run.exitCode, 1) << label;
+        EXPECT_EQ(run.standardError.toStdString(), c.line.toStdString()) << label;
+        EXPECT_TRUE(run.standardOutput.isEmpty()) << label;
+    }
+}
+
+TEST(DisplayNamedTest, ADisplayComesFromTheEnvironmentOrQtsOwnOptions) {
+    struct Case {
+        QStringList environment; // NAME=value
+        QStringList arguments;
+        bool named;
+    };
+    const Case cases[] = {
+        {{}, {}, false},
+        {{"DISPLAY="}, {"--bogus"}, false}, // set but empty names nothing
+        {{"HOME=/root"}, {"shots", "--display"}, true},
+        {{"DISPLAY=:0"}, {}, true},
+        {{"WAYLAND_DISPLAY=wayland-0"}, {}, true},
+        {{"QT_QPA_PLATFORM=offscreen"}, {}, true},
+        {{}, {"-platform", "offscreen", "--bogus"}, true},
+        {{}, {"--platform", "offscreen"}, true},
+        {{}, {"-display", ":1"}, true},
+        {{}, {"--platformtheme", "gtk3"}, false},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment environment;
+        for (const QString& pair : c.environment)
+            environment.insert(pair.section('=', 0, 0), pair.section('=', 1));
+        EXPECT_EQ(DisplayNamed(QStringList{"flickbrook"} + c.arguments, environment), c.named)
+            << (c.environment + c.arguments).join(' ').toStdString();
+    }
+    // The program's own name is no option, whatever it is called.
+    EXPECT_FALSE(DisplayNamed({"-display"}, QProcessEnvironment()));
 }
 
 TEST(FirstLocalPathTest, TakesTheFirstLocalFileAmongTheDropped) {

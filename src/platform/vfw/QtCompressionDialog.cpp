@@ -66,13 +66,25 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
     cmbCompressor->setCurrentIndex(
         selected == offered_.end() ? 0 : static_cast<int>(selected - offered_.begin()));
 
-    lblQuality = PlainLabel(QStringLiteral("Compression Quality:"), this);
+    lblCompressor = PlainLabel(QStringLiteral("Com&pressor:"), this);
+    lblCompressor->setBuddy(cmbCompressor);
+    const QString compressorTip = QStringLiteral(
+        "How the frames are stored. Full Frames keeps every pixel as it is and makes very large files; "
+        "the others compress the frames, the lossless ones without changing a pixel.");
+    lblCompressor->setToolTip(compressorTip);
+    cmbCompressor->setToolTip(compressorTip);
+    lblQuality = PlainLabel(QStringLiteral("Compression &Quality:"), this);
     sldQuality = new QSlider(Qt::Horizontal, this);
     sldQuality->setObjectName(QStringLiteral("sldQuality"));
     sldQuality->setRange(0, 10000 / QualityStep);
     sldQuality->setValue(std::clamp(choice.quality, 0, 10000) / QualityStep);
     lblQualityValue = PlainLabel(QString::number(sldQuality->value()), this);
     lblQualityValue->setObjectName(QStringLiteral("lblQualityValue"));
+    lblQuality->setBuddy(sldQuality);
+    const QString qualityTip =
+        QStringLiteral("Higher keeps more of the pictures' detail and makes a larger movie file.");
+    lblQuality->setToolTip(qualityTip);
+    sldQuality->setToolTip(qualityTip);
 
     lblFrameSize = PlainLabel(QStringLiteral("&Frame size:"), this);
     cmbFrameSize = new QComboBox(this);
@@ -99,7 +111,7 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
         "exposure goes, slow changes such as a sunset stay. Each frame's brightness is moved toward "
         "that of the frames around it."));
 
-    chkKeyFrameEvery = new QCheckBox(QStringLiteral("Key Frame Every"), this);
+    chkKeyFrameEvery = new QCheckBox(QStringLiteral("&Key Frame Every"), this);
     chkKeyFrameEvery->setObjectName(QStringLiteral("chkKeyFrameEvery"));
     chkKeyFrameEvery->setChecked(choice.useKeyFrameEvery);
     spnKeyFrameEvery = new QSpinBox(this);
@@ -109,8 +121,14 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
                                : choice.useKeyFrameEvery ? 1
                                                          : SuggestedKeyFrameEvery);
     QLabel* lblFrames = PlainLabel(QStringLiteral("frames"), this);
+    const QString keyFrameTip = QStringLiteral(
+        "A frame that decodes on its own at least this often: players seek faster in the movie, "
+        "and the file grows.");
+    chkKeyFrameEvery->setToolTip(keyFrameTip);
+    spnKeyFrameEvery->setToolTip(keyFrameTip);
+    spnKeyFrameEvery->setAccessibleName(QStringLiteral("Key frame every, in frames"));
 
-    chkDataRate = new QCheckBox(QStringLiteral("Data Rate"), this);
+    chkDataRate = new QCheckBox(QStringLiteral("&Data Rate"), this);
     chkDataRate->setObjectName(QStringLiteral("chkDataRate"));
     chkDataRate->setChecked(choice.useDataRate);
     spnDataRate = new QSpinBox(this);
@@ -119,6 +137,12 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
     spnDataRate->setValue(choice.bytesPerSecond > 0 ? std::max(1, choice.bytesPerSecond / BytesPerKilobyte)
                                                     : 2048);
     QLabel* lblKilobytes = PlainLabel(QStringLiteral("KB/sec"), this);
+    const QString dataRateTip = QStringLiteral(
+        "The most data a second of the movie may take; the compressor lowers the quality where it "
+        "would take more.");
+    chkDataRate->setToolTip(dataRateTip);
+    spnDataRate->setToolTip(dataRateTip);
+    spnDataRate->setAccessibleName(QStringLiteral("Data rate, in KB/sec"));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
@@ -132,7 +156,7 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
 
     auto* grid = new QGridLayout(this);
     int row = 0;
-    grid->addWidget(PlainLabel(QStringLiteral("Compressor:"), this), row, 0);
+    grid->addWidget(lblCompressor, row, 0);
     grid->addWidget(cmbCompressor, row++, 1, 1, 2);
     grid->addWidget(lblEvenSizeNote, row++, 1, 1, 2);
     grid->addWidget(lblQuality, row, 0);

@@ -28,6 +28,7 @@ private:
     std::vector<CompressorOffer> offered_;
     QComboBox* cmbCompressor = nullptr;
     QLabel* lblEvenSizeNote = nullptr;
+    QLabel* lblCompressor = nullptr;
     QLabel* lblQuality = nullptr;
     QSlider* sldQuality = nullptr;
     QLabel* lblQualityValue = nullptr;

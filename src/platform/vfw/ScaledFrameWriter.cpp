@@ -13,7 +13,7 @@ namespace vfw {
 
 namespace {
 
-// Beyond eight threads the scaler gains nothing at 24 megapixels (17 ms a frame into 1080p).
+// Beyond eight threads the scaler gains little at 24 megapixels.
 constexpr int MaxScalerThreads = 8;
 
 void PutInt32(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
@@ -42,6 +42,26 @@ bool DescribeBitmap(AVFrame& frame, const BitmapFormat& format, const uint8_t* d
     return true;
 }
 
+struct Frame {
+    int width;
+    int height;
+    AVPixelFormat format;
+};
+
+// Null when libswscale cannot convert between the two.
+SwsContextUPtr MakeScaler(Frame from, Frame to, int flags, int threads) {
+    SwsContextUPtr scaler(sws_alloc_context());
+    SwsContext* s = scaler.get();
+    if (s == nullptr || av_opt_set_int(s, "srcw", from.width, 0) < 0 ||
+        av_opt_set_int(s, "srch", from.height, 0) < 0 ||
+        av_opt_set_int(s, "src_format", from.format, 0) < 0 || av_opt_set_int(s, "dstw", to.width, 0) < 0 ||
+        av_opt_set_int(s, "dsth", to.height, 0) < 0 || av_opt_set_int(s, "dst_format", to.format, 0) < 0 ||
+        av_opt_set_int(s, "sws_flags", flags, 0) < 0 || av_opt_set_int(s, "threads", threads, 0) < 0 ||
+        sws_init_context(s, nullptr, nullptr) < 0)
+        return nullptr;
+    return scaler;
+}
+
 } // namespace
 
 BitmapFormat ScaledFrameWriter::ScaledFormat(const BitmapFormat& picture, FrameSize size) {
@@ -64,26 +84,32 @@ BitmapFormat ScaledFrameWriter::ScaledFormat(const BitmapFormat& picture, FrameS
 
 int32_t ScaledFrameWriter::Create(const BitmapFormat& picture, const BitmapFormat& scaled,
                                   std::unique_ptr<FrameWriter> compressor,
-                                  std::unique_ptr<FrameWriter>& writer) {
+                                  std::unique_ptr<FrameWriter>& writer, int threads) {
     std::unique_ptr<ScaledFrameWriter> created(new ScaledFrameWriter(picture, scaled, std::move(compressor)));
     created->source_.reset(av_frame_alloc());
     created->target_.reset(av_frame_alloc());
-    created->scaler_.reset(sws_alloc_context());
-    if (!created->source_ || !created->target_ || !created->scaler_) return AVIERR_MEMORY;
+    created->planes_.reset(av_frame_alloc());
+    if (!created->source_ || !created->target_ || !created->planes_) return AVIERR_MEMORY;
     created->rows_.resize(static_cast<size_t>(scaled.ImageSize));
-    SwsContext* scaler = created->scaler_.get();
-    const int threads =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxScalerThreads);
-    // A proper downscale: every source pixel counts, by the area it covers.
-    if (av_opt_set_int(scaler, "srcw", picture.Width, 0) < 0 ||
-        av_opt_set_int(scaler, "srch", picture.Height, 0) < 0 ||
-        av_opt_set_int(scaler, "src_format", PixelFormatOf(picture), 0) < 0 ||
-        av_opt_set_int(scaler, "dstw", scaled.Width, 0) < 0 ||
-        av_opt_set_int(scaler, "dsth", scaled.Height, 0) < 0 ||
-        av_opt_set_int(scaler, "dst_format", PixelFormatOf(scaled), 0) < 0 ||
-        av_opt_set_int(scaler, "sws_flags", SWS_AREA, 0) < 0 ||
-        av_opt_set_int(scaler, "threads", threads, 0) < 0 || sws_init_context(scaler, nullptr, nullptr) < 0)
-        return AVIERR_BADFORMAT;
+    AVFrame& planes = *created->planes_;
+    planes.format = AV_PIX_FMT_GBRP;
+    planes.width = scaled.Width;
+    planes.height = scaled.Height;
+    if (av_frame_get_buffer(&planes, 0) < 0) return AVIERR_MEMORY;
+    if (threads <= 0)
+        threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxScalerThreads);
+    // A proper downscale: every picture pixel counts, by the area it covers, in each of its colours.
+    // Without SWS_FULL_CHR_H_INP libswscale takes the colour of packed pixels two at a time, which
+    // is slower and gets fine colour detail wrong (a camera picture came out up to 4 levels off the
+    // exact area mean, against under 1 now). Its planar RGB output holds the pixels it would write
+    // into packed rows at full colour resolution, for two thirds of the work; the packing afterwards
+    // only moves bytes.
+    created->scaler_ = MakeScaler({picture.Width, picture.Height, PixelFormatOf(picture)},
+                                  {scaled.Width, scaled.Height, AV_PIX_FMT_GBRP},
+                                  SWS_AREA | SWS_FULL_CHR_H_INP | SWS_FULL_CHR_H_INT, threads);
+    created->packer_ = MakeScaler({scaled.Width, scaled.Height, AV_PIX_FMT_GBRP},
+                                  {scaled.Width, scaled.Height, PixelFormatOf(scaled)}, SWS_POINT, 1);
+    if (!created->scaler_ || !created->packer_) return AVIERR_BADFORMAT;
     if (!DescribeBitmap(*created->target_, scaled, created->rows_.data())) return AVIERR_MEMORY;
     writer = std::move(created);
     return AVIERR_OK;
@@ -94,9 +120,10 @@ int32_t ScaledFrameWriter::Write(int64_t position, const uint8_t* data, bool key
     bytesWritten = 0;
     if (!DescribeBitmap(*source_, picture_, pictureRows_.Rows(data, static_cast<size_t>(picture_.ImageSize))))
         return AVIERR_MEMORY;
-    const int error = sws_scale_frame(scaler_.get(), target_.get(), source_.get());
+    int error = sws_scale_frame(scaler_.get(), planes_.get(), source_.get());
     // The picture is the caller's again once the frame has been scaled.
     av_buffer_unref(&source_->buf[0]);
+    if (error >= 0) error = sws_scale_frame(packer_.get(), target_.get(), planes_.get());
     if (error < 0) return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_COMPRESSOR;
     return compressor_->Write(position, rows_.data(), keyFrameAsked, bytesWritten);
 }
