@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,11 +32,6 @@ bool IsDigit(char c) {
 bool IsFrameChunk(const RiffChunk& chunk) {
     return IsDigit(chunk.Id[0]) && IsDigit(chunk.Id[1]) && chunk.Id[2] == 'd' &&
            (chunk.Id[3] == 'c' || chunk.Id[3] == 'b');
-}
-
-bool HasType(int fd, int64_t offset, const char* type) {
-    char read[4];
-    return pread(fd, read, 4, offset) == 4 && std::memcmp(read, type, 4) == 0;
 }
 
 int64_t FileSize(int fd) {
@@ -75,11 +69,11 @@ std::vector<Part> Parts(int fd, const AviHeaderLayout& header, int64_t fileSize)
         const int64_t next = riff.End();
         RiffChunk nextRiff;
         if (next + 12 > fileSize || !ReadRiffChunk(fd, next, nextRiff) || !nextRiff.Is("RIFF") ||
-            !HasType(fd, next + 8, "AVIX"))
+            !HasListType(fd, nextRiff, "AVIX"))
             break;
         Part part{next, RiffChunk{}};
         RiffChunk movie;
-        if (ReadRiffChunk(fd, next + 12, movie) && movie.Is("LIST") && HasType(fd, movie.Data(), "movi"))
+        if (ReadRiffChunk(fd, next + 12, movie) && movie.Is("LIST") && HasListType(fd, movie, "movi"))
             part.Movie = movie;
         parts.push_back(part);
         if (part.Movie.Offset < 0) break;
