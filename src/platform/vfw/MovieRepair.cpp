@@ -1,6 +1,7 @@
 #include "platform/vfw/MovieRepair.h"
 
 #include "platform/vfw/AviHeaderLayout.h"
+#include "platform/vfw/AviRecords.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,7 +13,6 @@ namespace vfw {
 namespace {
 
 constexpr uint32_t PlaceholderSize = 0xFFFFFFFF;
-constexpr uint32_t IndexKeyFrame = 0x10;            // idx1 flags
 constexpr uint32_t StandardIndexDelta = 0x80000000; // ix## size bit: not a key frame
 constexpr int64_t StandardIndexHeader = 24;
 constexpr int64_t SuperIndexHeader = 24;
@@ -141,7 +141,7 @@ void AppendOldIndex(Bytes& out, const RiffChunk& movie, const std::vector<RiffCh
     out.U32(static_cast<uint32_t>(16 * frames.size()));
     for (size_t i = 0; i < frames.size(); ++i) {
         out.Tag(frames[i]);
-        out.U32(keys[i] ? IndexKeyFrame : 0);
+        out.U32(keys[i] ? AVIIF_KEYFRAME : 0); // idx1 marks key frames with the write flag
         out.U32(static_cast<uint32_t>(frames[i].Offset - movie.Data()));
         out.U32(frames[i].Size);
     }
