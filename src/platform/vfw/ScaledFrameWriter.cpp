@@ -85,7 +85,7 @@ BitmapFormat ScaledFrameWriter::ScaledFormat(const BitmapFormat& picture, FrameS
 int32_t ScaledFrameWriter::Create(const BitmapFormat& picture, const BitmapFormat& scaled,
                                   std::unique_ptr<FrameWriter> compressor,
                                   std::unique_ptr<FrameWriter>& writer, int threads) {
-    std::unique_ptr<ScaledFrameWriter> created(new ScaledFrameWriter(picture, scaled, std::move(compressor)));
+    std::unique_ptr<ScaledFrameWriter> created(new ScaledFrameWriter(picture, std::move(compressor)));
     created->source_.reset(av_frame_alloc());
     created->target_.reset(av_frame_alloc());
     created->planes_.reset(av_frame_alloc());
