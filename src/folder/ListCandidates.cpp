@@ -3,6 +3,12 @@
 #include "folder/PictureNames.h"
 #include "platform/DirListing.h"
 
+QString CandidatePath(const QString& folder, const QString& name) {
+    const QString path = folder + '/' + name;
+    if (name == QStringLiteral(".") || name == QStringLiteral("..") || !IsLoadPicture(name, path)) return {};
+    return path;
+}
+
 ListCandidates::ListCandidates(QString& dirEntry, StepRunner runStep)
     : dirEntry_(dirEntry), runStep_(std::move(runStep)) {}
 
@@ -16,10 +22,7 @@ QString ListCandidates::Next() {
     if (advance_) Advance();
     advance_ = true;
     while (!dirEntry_.isEmpty()) {
-        const QString path = folder_ + '/' + dirEntry_;
-        if (dirEntry_ != QStringLiteral(".") && dirEntry_ != QStringLiteral("..") &&
-            IsLoadPicture(dirEntry_, path))
-            return path;
+        if (QString path = CandidatePath(folder_, dirEntry_); !path.isEmpty()) return path;
         Advance();
     }
     return {};

@@ -6,6 +6,10 @@
 // The list's indexes are 16-bit signed: a load lists at most this many pictures of a folder.
 constexpr int MaxListPictures = 32767;
 
+// The full path of the listing's name `name` in `folder` when a load takes it as a candidate;
+// empty otherwise.
+QString CandidatePath(const QString& folder, const QString& name);
+
 // The candidates a list load takes from a folder, one at a time: the names of the one shared
 // directory listing (ordinary files, natural order) that end in ".jpg" in any letter case, as full
 // paths. Each call of the listing runs through `runStep`, the caller's error rule, which says

@@ -1,7 +1,6 @@
 #include "folder/ValidationAhead.h"
 
 #include "folder/ListCandidates.h"
-#include "folder/PictureNames.h"
 #include "platform/DirListing.h"
 #include "platform/PreviewPictures.h"
 
@@ -16,9 +15,8 @@ ValidationAhead::ValidationAhead(bool validating, PreviewPictures& previews, con
     std::vector<QString> candidates;
     for (const QString& name : names) {
         if (candidates.size() >= static_cast<size_t>(MaxListPictures)) break;
-        const QString path = folder + '/' + name;
-        if (name != QStringLiteral(".") && name != QStringLiteral("..") && IsLoadPicture(name, path))
-            candidates.push_back(path);
+        if (QString path = CandidatePath(folder, name); !path.isEmpty())
+            candidates.push_back(std::move(path));
     }
     previews_->Expect(candidates, view);
 }

@@ -36,7 +36,6 @@ void FlickerSmoother::Reach(const FlickerEntry& current, const std::vector<Flick
     const size_t inWindow = std::min(wanted.size(), size_t{FlickerRadius} + 1);
     for (size_t i = 0; i < inWindow; ++i)
         window_.push_back(LevelOf(wanted[i]));
-    currentLevel_ = window_[centre_];
     // Only the entries the loop will still reach are worth keeping.
     std::erase_if(measured_, [&](const Measured& m) {
         return std::find(wanted.begin(), wanted.end(), m.Entry) == wanted.end();
@@ -56,14 +55,13 @@ double FlickerSmoother::Gain(const BitmapPicture* picture) {
     currentRepeats_ = picture == nullptr;
     if (currentRepeats_) return lastGain_;
     // A picture that has turned readable since it was measured is measured as it is now.
-    if (!window_[centre_]) window_[centre_] = currentLevel_ = PictureBrightness(*picture);
+    if (!window_[centre_]) window_[centre_] = PictureBrightness(*picture);
     lastGain_ = FlickerGain(window_, centre_);
     return lastGain_;
 }
 
 void FlickerSmoother::Leave(bool written) {
-    behind_.push_back(written && !currentRepeats_ ? currentLevel_ : std::nullopt);
+    behind_.push_back(written && !currentRepeats_ ? window_[centre_] : std::nullopt);
     if (behind_.size() > FlickerRadius) behind_.pop_front();
     currentRepeats_ = false;
-    currentLevel_.reset();
 }

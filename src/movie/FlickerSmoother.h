@@ -57,11 +57,10 @@ private:
 
     std::unique_ptr<PictureLevels> levels_;
     QSize measuredFrameSize_;
-    std::vector<Measured> measured_;           // the current entry and those ahead of it
-    std::deque<std::optional<double>> behind_; // the levels of the entries left, nearest last
-    std::vector<std::optional<double>> window_;
+    std::vector<Measured> measured_;            // the current entry and those ahead of it
+    std::deque<std::optional<double>> behind_;  // the levels of the entries left, nearest last
+    std::vector<std::optional<double>> window_; // behind, then the current entry at centre_, then ahead
     size_t centre_ = 0;
-    std::optional<double> currentLevel_;
     bool currentRepeats_ = false;
     double lastGain_ = 1.0;
 };
