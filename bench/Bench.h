@@ -32,3 +32,5 @@ struct BenchRegistrar {
 double BenchNow();
 // Peak resident memory of this process so far, in megabytes.
 double BenchPeakMegabytes();
+// The middle value (0 for none).
+double Median(std::vector<double> values);

@@ -10,6 +10,7 @@
 #include "Bench.h"
 #include "ChildProcess.h"
 #include "MovieCommandRun.h"
+#include "MovieBenchRuns.h"
 #include "MovieFrames.h"
 #include "MoviePeers.h"
 #include "MovieStats.h"
@@ -45,18 +46,6 @@ struct Variant {
     std::vector<double> oursFps = {}, theirsFps = {}, oursPeak = {}, theirsPeak = {};
     bool failed = false;
 };
-
-int Runs() {
-    bool ok = false;
-    const int runs = qEnvironmentVariableIntValue("FB_BENCH_RUNS", &ok);
-    return ok && runs > 0 ? runs : 3;
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 const MoviePeer& MotionJpeg() {
     for (const MoviePeer& peer : MoviePeers())
@@ -123,7 +112,7 @@ void CompareFrameOptions(const Size& size) {
     const QString ours = work + QStringLiteral("/ours.avi");
     const QString theirs = work + QStringLiteral("/ffmpeg.avi");
     int quantiser = 0;
-    for (int run = 0; run < Runs(); ++run) {
+    for (int run = 0; run < MovieBenchRuns(); ++run) {
         for (Variant& v : variants) {
             CompressionChoice choice;
             choice.fccHandler = vfw::MakeFourCC("MJPG");
@@ -160,7 +149,7 @@ void CompareFrameOptions(const Size& size) {
     std::printf(
         "\nMotion JPEG, %s, median of %d (ffmpeg at -q:v %d; filters: `%s`, `%s`); cost: milliseconds a "
         "frame beyond the movie at the pictures' size without smoothing:\n\n",
-        size.label, Runs(), quantiser, qPrintable(scale), qPrintable(deflicker));
+        size.label, MovieBenchRuns(), quantiser, qPrintable(scale), qPrintable(deflicker));
     std::printf(
         "| who | movie | frames/s | peak MB | ms/frame | cost ms/frame |\n|---|---|---|---|---|---|\n");
     const double oursBase = Median(variants.front().oursFps), theirsBase = Median(variants.front().theirsFps);

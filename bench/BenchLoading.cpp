@@ -268,26 +268,17 @@ FB_BENCH("scrub/steps-120", "step the preview scroller across 120 camera picture
         }
         w.HScroll1->SetValue(0);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     double floorSum = 0, stepSum = 0;
     for (double f : floors)
         floorSum += f;
     for (double s : steps)
         stepSum += s;
-    std::printf("  decoder floor (decode + stretch + paint): median %.2f ms\n", median(floors) * 1e3);
-    std::printf("  scroller step: median %.2f ms = %.3f x the floor (totals: %.3f x)\n", median(steps) * 1e3,
-                median(steps) / median(floors), stepSum / floorSum);
+    std::printf("  decoder floor (decode + stretch + paint): median %.2f ms\n", Median(floors) * 1e3);
+    std::printf("  scroller step: median %.2f ms = %.3f x the floor (totals: %.3f x)\n", Median(steps) * 1e3,
+                Median(steps) / Median(floors), stepSum / floorSum);
 }
 
 namespace {
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // One scroller step as the user sees it: the change handling (which paints the preview in its
 // yield) and the paints it leaves pending (the list's focus, the label).
 double StepTo(fMain& w, int value) {

@@ -8,12 +8,6 @@
 #include <algorithm>
 #include <unistd.h>
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 int MovieBenchRuns() {
     bool ok = false;
     const int runs = qEnvironmentVariableIntValue("FB_BENCH_RUNS", &ok);

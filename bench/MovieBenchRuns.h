@@ -1,13 +1,10 @@
 #pragma once
 
+#include "Bench.h"
 #include "MoviePeers.h"
-
-#include <vector>
 
 // What the movie benchmarks share about their runs.
 
-// The middle value (0 for none).
-double Median(std::vector<double> values);
 // Runs of each side: FB_BENCH_RUNS, 3 by default; the median counts.
 int MovieBenchRuns();
 // The peer's compressor is among FB_BENCH_CODECS (all when unset).

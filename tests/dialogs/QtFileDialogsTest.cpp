@@ -1,6 +1,7 @@
 #include "platform/QtFileDialogs.h"
 #include "dialogs/cFileDlg.h"
 #include "platform/CommonDialogs.h"
+#include "support/DialogAnswerer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,20 +33,19 @@ public:
         // The dialog is answered again while it stays open (a busy machine may not have taken the
         // first answer), and given up on rather than left to hang the test.
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QFileDialog*>(widget);
-                if (!dialog || !dialog->isVisible()) continue;
-                answered = true;
-                if (++tries_ > 200) {
-                    ADD_FAILURE() << "the file dialog did not take its answer";
-                    timer_.stop();
-                    dialog->reject();
-                    return;
-                }
-                act_(*dialog);
+            QFileDialog* dialog = VisibleDialog<QFileDialog>();
+            if (!dialog) {
+                if (answered) timer_.stop();
                 return;
             }
-            if (answered) timer_.stop();
+            answered = true;
+            if (++tries_ > 200) {
+                ADD_FAILURE() << "the file dialog did not take its answer";
+                timer_.stop();
+                dialog->reject();
+                return;
+            }
+            act_(*dialog);
         });
         timer_.start(10);
     }

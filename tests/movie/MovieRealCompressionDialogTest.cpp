@@ -4,16 +4,15 @@
 
 #include "platform/vfw/AviFile.h"
 #include "platform/vfw/QtCompressionDialog.h"
+#include "support/DialogAnswerer.h"
 #include "support/TestJpeg.h"
 #include "window/FolderList.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 namespace {
@@ -35,17 +34,8 @@ protected:
     QString MakeMovie(fMain& w, const std::function<void(QDialog&)>& answer) {
         const QString movie = WorkFolder() + QStringLiteral("/movie%1.avi").arg(++movies_);
         fileDialogs.Answer(movie);
-        QTimer answerer;
-        QObject::connect(&answerer, &QTimer::timeout, [&] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* dialog = qobject_cast<QtCompressionDialog*>(widget);
-                if (!dialog || !dialog->isVisible()) continue;
-                answerer.stop();
-                answer(*dialog);
-                return;
-            }
-        });
-        answerer.start(10);
+        const AnswerWhenShown<QtCompressionDialog> answerer(
+            [&](QtCompressionDialog& dialog) { answer(dialog); });
         QTest::mouseClick(w.cmdWriteAVI, Qt::LeftButton);
         return movie;
     }

@@ -2,15 +2,14 @@
 #include "movie/MovieFixture.h"
 
 #include "platform/QtFileDialogs.h"
+#include "support/DialogAnswerer.h"
 #include "window/FolderList.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -28,25 +27,17 @@ TEST_F(MovieRealDialogTest, ButtonClickSavesThroughTheRealDialogInThePictureFold
     compression.Answer(FullFrames);
 
     QString seenTitle, seenFolder, proposed;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(widget);
-            if (!dialog || !dialog->isVisible()) continue;
-            answerer.stop();
-            seenTitle = dialog->windowTitle();
-            seenFolder = dialog->directory().canonicalPath();
-            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            proposed = name->text();
-            // Typed as a user would: selectFile leaves the field alone while it has the focus. The
-            // full path; the folder the dialog opened in is checked on its own (seenFolder).
-            name->setText(folder + QStringLiteral("/harbour"));
-            static_cast<QDialog*>(dialog)->accept();
-            return;
-        }
+    const AnswerWhenShown<QFileDialog> answerer([&](QFileDialog& dialog) {
+        seenTitle = dialog.windowTitle();
+        seenFolder = dialog.directory().canonicalPath();
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        proposed = name->text();
+        // Typed as a user would: selectFile leaves the field alone while it has the focus. The
+        // full path; the folder the dialog opened in is checked on its own (seenFolder).
+        name->setText(folder + QStringLiteral("/harbour"));
+        static_cast<QDialog&>(dialog).accept();
     });
-    answerer.start(10);
 
     QTest::mouseClick(w.cmdWriteAVI, Qt::LeftButton);
 

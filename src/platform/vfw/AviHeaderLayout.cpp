@@ -23,7 +23,7 @@ bool HasPrefix(int fd, const RiffChunk& chunk, const char* prefix, size_t length
 }
 
 bool IsList(int fd, const RiffChunk& chunk, const char* type) {
-    return chunk.Is("LIST") && HasPrefix(fd, chunk, type, 4);
+    return chunk.Is("LIST") && HasListType(fd, chunk, type);
 }
 
 // The super index and its placeholder begin alike: four longs per entry, an index of indexes.
@@ -59,6 +59,10 @@ bool ReadRiffChunk(int fd, int64_t offset, RiffChunk& chunk) {
     std::memcpy(chunk.Id, raw, 4);
     chunk.Size = LittleEndian32(raw + 4);
     return true;
+}
+
+bool HasListType(int fd, const RiffChunk& chunk, const char* type) {
+    return HasPrefix(fd, chunk, type, 4);
 }
 
 bool ReadUInt32At(int fd, int64_t offset, uint32_t& value) {

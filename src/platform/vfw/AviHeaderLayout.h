@@ -16,6 +16,8 @@ struct RiffChunk {
 
 // Reads the chunk header at `offset`; false when the file ends before it.
 bool ReadRiffChunk(int fd, int64_t offset, RiffChunk& chunk);
+// Whether a "RIFF" or "LIST" chunk's data starts with the four-character `type` ("AVIX", "movi").
+bool HasListType(int fd, const RiffChunk& chunk, const char* type);
 // A little-endian 32-bit value, read or written in place.
 bool ReadUInt32At(int fd, int64_t offset, uint32_t& value);
 bool WriteUInt32At(int fd, int64_t offset, uint32_t value);

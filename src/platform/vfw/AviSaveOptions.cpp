@@ -8,7 +8,6 @@
 #include "platform/vfw/SaveOptionsChoice.h"
 
 #include <QApplication>
-#include <algorithm>
 
 namespace vfw {
 
@@ -34,10 +33,8 @@ int32_t AVISaveOptions(HWND owner, uint32_t flags, int32_t streamCount, PAVISTRE
         for (int32_t i = 0; i < streamCount; ++i) {
             CompressionChoice choice = ChoiceFromRecord(*options[i], offers);
             if (!dialog->Choose(offers, dialogFlags, choice)) return 0;
-            auto offer = std::find_if(offers.begin(), offers.end(), [&](const CompressorOffer& o) {
-                return o.fccHandler == choice.fccHandler;
-            });
-            if (offer == offers.end()) return AVIERR_NOCOMPRESSOR;
+            const CompressorOffer* offer = FindOffer(offers, choice.fccHandler);
+            if (offer == nullptr) return AVIERR_NOCOMPRESSOR;
             *options[i] = RecordFromChoice(choice, *offer, dialogFlags);
             LastConfirmedChoice() = choice;
         }
@@ -70,9 +67,8 @@ int32_t SaveOptionsFromChoice(const CompressionChoice& choice, uint32_t flags, A
         if (options == nullptr) return AVIERR_BADPARAM;
         const CompressionChoice clean = SanitizedChoice(choice);
         const std::vector<CompressorOffer> offers = CompressorOffers();
-        auto offer = std::find_if(offers.begin(), offers.end(),
-                                  [&](const CompressorOffer& o) { return o.fccHandler == clean.fccHandler; });
-        if (offer == offers.end()) return AVIERR_NOCOMPRESSOR;
+        const CompressorOffer* offer = FindOffer(offers, clean.fccHandler);
+        if (offer == nullptr) return AVIERR_NOCOMPRESSOR;
         *options = RecordFromChoice(clean, *offer, flags & (ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE));
         return AVIERR_OK;
     });

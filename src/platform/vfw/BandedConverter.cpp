@@ -7,7 +7,6 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 namespace vfw {
 
@@ -44,8 +43,7 @@ std::unique_ptr<BandedConverter> BandedConverter::Create(const BitmapFormat& sou
     const bool planar420 = target == AV_PIX_FMT_YUV420P && source.Height % 2 == 0;
     if (!packed && !planar420) bands = 1;
     if (bands <= 0) {
-        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        bands = std::clamp(source.Height / MinBandRows, 1, std::min(cores, MaxBands));
+        bands = std::clamp(source.Height / MinBandRows, 1, std::min(CoreCount(), MaxBands));
     }
     const int bandRows = RoundUp(RoundUp(source.Height, bands) / bands, BandAlignment);
     for (int firstRow = 0; firstRow < source.Height; firstRow += bandRows) {

@@ -2,6 +2,7 @@
 
 #include "platform/vfw/AviErrors.h"
 #include "platform/vfw/FFmpegHandles.h"
+#include "platform/vfw/ParallelJobs.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -11,7 +12,6 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <thread>
 
 namespace vfw {
 
@@ -36,10 +36,6 @@ constexpr double X264PerLookahead = 2.5;
 constexpr double X264Sliced = 21.7;
 constexpr int X264DefaultLookahead = 10; // veryfast
 
-int Cores() {
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 int64_t Pixels(int width, int height) {
     return std::max<int64_t>(1, static_cast<int64_t>(width) * height);
 }
@@ -59,7 +55,7 @@ int ThreadCount(const Compressor& compressor, int width, int height) {
     if (compressor.MaxThreads == 0) return 0;
     const int64_t byMemory =
         std::max<int64_t>(1, EncoderMemoryBudget / (Pixels(width, height) * compressor.ThreadBytesPerPixel));
-    return static_cast<int>(std::min<int64_t>({compressor.MaxThreads, byMemory, Cores()}));
+    return static_cast<int>(std::min<int64_t>({compressor.MaxThreads, byMemory, CoreCount()}));
 }
 
 X264Limits X264LimitsFor(int width, int height, int cores, bool keyFramesOnly) {
@@ -126,7 +122,7 @@ int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compress
             return AVIERR_COMPRESSOR;
         // Without a key-frame interval the caller flags every frame a key frame.
         const bool keyFramesOnly = !settings.KeyFrameIntervalChosen || settings.KeyFrameInterval <= 1;
-        const X264Limits limits = X264LimitsFor(context.width, context.height, Cores(), keyFramesOnly);
+        const X264Limits limits = X264LimitsFor(context.width, context.height, CoreCount(), keyFramesOnly);
         if (limits.SlicedThreads) {
             const std::string params = "sliced-threads=1:rc-lookahead=" + std::to_string(limits.Lookahead);
             if (av_opt_set(priv, "x264-params", params.c_str(), 0) < 0) return AVIERR_COMPRESSOR;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <thread>
 
 namespace vfw {
 
@@ -34,8 +33,7 @@ int32_t JpegStripFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& form
     // and has 16 bits.
     const int mcuColumns = DivideUp(format.Width, McuSize);
     const int mcuRows = DivideUp(format.Height, McuSize);
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int stripMcuRows = std::min(DivideUp(mcuRows, std::min(cores, mcuRows)), 0xFFFF / mcuColumns);
+    const int stripMcuRows = std::min(DivideUp(mcuRows, std::min(CoreCount(), mcuRows)), 0xFFFF / mcuColumns);
     created->restartInterval_ = stripMcuRows * mcuColumns;
     for (int firstRow = 0; firstRow < format.Height; firstRow += stripMcuRows * McuSize) {
         Strip strip;

@@ -1,10 +1,10 @@
 #include "platform/vfw/MovieRepair.h"
 
 #include "platform/vfw/AviHeaderLayout.h"
+#include "platform/vfw/AviRecords.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +13,6 @@ namespace vfw {
 namespace {
 
 constexpr uint32_t PlaceholderSize = 0xFFFFFFFF;
-constexpr uint32_t IndexKeyFrame = 0x10;            // idx1 flags
 constexpr uint32_t StandardIndexDelta = 0x80000000; // ix## size bit: not a key frame
 constexpr int64_t StandardIndexHeader = 24;
 constexpr int64_t SuperIndexHeader = 24;
@@ -33,11 +32,6 @@ bool IsDigit(char c) {
 bool IsFrameChunk(const RiffChunk& chunk) {
     return IsDigit(chunk.Id[0]) && IsDigit(chunk.Id[1]) && chunk.Id[2] == 'd' &&
            (chunk.Id[3] == 'c' || chunk.Id[3] == 'b');
-}
-
-bool HasType(int fd, int64_t offset, const char* type) {
-    char read[4];
-    return pread(fd, read, 4, offset) == 4 && std::memcmp(read, type, 4) == 0;
 }
 
 int64_t FileSize(int fd) {
@@ -75,11 +69,11 @@ std::vector<Part> Parts(int fd, const AviHeaderLayout& header, int64_t fileSize)
         const int64_t next = riff.End();
         RiffChunk nextRiff;
         if (next + 12 > fileSize || !ReadRiffChunk(fd, next, nextRiff) || !nextRiff.Is("RIFF") ||
-            !HasType(fd, next + 8, "AVIX"))
+            !HasListType(fd, nextRiff, "AVIX"))
             break;
         Part part{next, RiffChunk{}};
         RiffChunk movie;
-        if (ReadRiffChunk(fd, next + 12, movie) && movie.Is("LIST") && HasType(fd, movie.Data(), "movi"))
+        if (ReadRiffChunk(fd, next + 12, movie) && movie.Is("LIST") && HasListType(fd, movie, "movi"))
             part.Movie = movie;
         parts.push_back(part);
         if (part.Movie.Offset < 0) break;
@@ -147,7 +141,7 @@ void AppendOldIndex(Bytes& out, const RiffChunk& movie, const std::vector<RiffCh
     out.U32(static_cast<uint32_t>(16 * frames.size()));
     for (size_t i = 0; i < frames.size(); ++i) {
         out.Tag(frames[i]);
-        out.U32(keys[i] ? IndexKeyFrame : 0);
+        out.U32(keys[i] ? AVIIF_KEYFRAME : 0); // idx1 marks key frames with the write flag
         out.U32(static_cast<uint32_t>(frames[i].Offset - movie.Data()));
         out.U32(frames[i].Size);
     }

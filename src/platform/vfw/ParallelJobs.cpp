@@ -1,6 +1,12 @@
 #include "platform/vfw/ParallelJobs.h"
 
+#include <algorithm>
+
 namespace vfw {
+
+int CoreCount() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 ParallelJobs::ParallelJobs(int helpers) {
     for (int i = 0; i < helpers; ++i)

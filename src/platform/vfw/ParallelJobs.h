@@ -10,6 +10,9 @@
 
 namespace vfw {
 
+// The threads this machine runs side by side; at least 1 where the system does not say.
+int CoreCount();
+
 // A few helper threads that live as long as their owner and run its jobs side by side with the
 // calling thread, so that work split per frame does not start a thread per part for every frame.
 class ParallelJobs {

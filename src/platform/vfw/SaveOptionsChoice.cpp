@@ -14,11 +14,6 @@ bool IsZeroFilled(const AVI_SAVE_OPTIONS& record) {
     return std::all_of(bytes, bytes + sizeof record, [](unsigned char b) { return b == 0; });
 }
 
-bool IsOffered(uint32_t handler, const std::vector<CompressorOffer>& offers) {
-    return std::any_of(offers.begin(), offers.end(),
-                       [&](const CompressorOffer& o) { return o.fccHandler == handler; });
-}
-
 constexpr int32_t MaxQuality = 10000;
 
 // The size the records give for their extras: a frame size and a flag, 32 bits each.
@@ -38,6 +33,12 @@ ExtrasTable& Extras() {
 }
 
 } // namespace
+
+const CompressorOffer* FindOffer(const std::vector<CompressorOffer>& offers, uint32_t handler) {
+    auto offer = std::find_if(offers.begin(), offers.end(),
+                              [&](const CompressorOffer& o) { return o.fccHandler == handler; });
+    return offer == offers.end() ? nullptr : &*offer;
+}
 
 CompressionChoice& LastConfirmedChoice() {
     static CompressionChoice last = [] {
@@ -67,7 +68,7 @@ CompressionChoice ChoiceFromRecord(const AVI_SAVE_OPTIONS& record,
                                    const std::vector<CompressorOffer>& offers) {
     CompressionChoice choice = LastConfirmedChoice();
     if (!IsZeroFilled(record)) ChoiceOfRecord(record, choice);
-    if (!IsOffered(choice.fccHandler, offers) && !offers.empty())
+    if (FindOffer(offers, choice.fccHandler) == nullptr && !offers.empty())
         choice.fccHandler = offers.front().fccHandler;
     return choice;
 }

@@ -11,6 +11,9 @@ namespace vfw {
 // for a zero-filled record. Starts as uncompressed frames.
 CompressionChoice& LastConfirmedChoice();
 
+// The offer of the compressor with that FourCC; null when it is not offered.
+const CompressorOffer* FindOffer(const std::vector<CompressorOffer>& offers, uint32_t handler);
+
 // What the dialog starts from: the record's own values, or the last confirmed choice when the
 // record is zero-filled. A compressor not offered falls back to the first offer.
 CompressionChoice ChoiceFromRecord(const AVI_SAVE_OPTIONS& record,

@@ -1,13 +1,13 @@
 #include "platform/vfw/ScaledFrameWriter.h"
 
 #include "platform/vfw/AviErrors.h"
+#include "platform/vfw/ParallelJobs.h"
 
 extern "C" {
 #include <libavutil/opt.h>
 }
 
 #include <algorithm>
-#include <thread>
 
 namespace vfw {
 
@@ -85,7 +85,7 @@ BitmapFormat ScaledFrameWriter::ScaledFormat(const BitmapFormat& picture, FrameS
 int32_t ScaledFrameWriter::Create(const BitmapFormat& picture, const BitmapFormat& scaled,
                                   std::unique_ptr<FrameWriter> compressor,
                                   std::unique_ptr<FrameWriter>& writer, int threads) {
-    std::unique_ptr<ScaledFrameWriter> created(new ScaledFrameWriter(picture, scaled, std::move(compressor)));
+    std::unique_ptr<ScaledFrameWriter> created(new ScaledFrameWriter(picture, std::move(compressor)));
     created->source_.reset(av_frame_alloc());
     created->target_.reset(av_frame_alloc());
     created->planes_.reset(av_frame_alloc());
@@ -96,8 +96,7 @@ int32_t ScaledFrameWriter::Create(const BitmapFormat& picture, const BitmapForma
     planes.width = scaled.Width;
     planes.height = scaled.Height;
     if (av_frame_get_buffer(&planes, 0) < 0) return AVIERR_MEMORY;
-    if (threads <= 0)
-        threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MaxScalerThreads);
+    if (threads <= 0) threads = std::min(CoreCount(), MaxScalerThreads);
     // A proper downscale: every picture pixel counts, by the area it covers, in each of its colours.
     // Without SWS_FULL_CHR_H_INP libswscale takes the colour of packed pixels two at a time, which
     // is slower and gets fine colour detail wrong (a camera picture came out up to 4 levels off the

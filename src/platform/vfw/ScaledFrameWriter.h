@@ -30,12 +30,10 @@ public:
     int32_t Flush() override { return compressor_->Flush(); }
 
 private:
-    ScaledFrameWriter(const BitmapFormat& picture, const BitmapFormat& scaled,
-                      std::unique_ptr<FrameWriter> compressor)
-        : picture_(picture), scaled_(scaled), compressor_(std::move(compressor)) {}
+    ScaledFrameWriter(const BitmapFormat& picture, std::unique_ptr<FrameWriter> compressor)
+        : picture_(picture), compressor_(std::move(compressor)) {}
 
     BitmapFormat picture_;
-    BitmapFormat scaled_;
     std::unique_ptr<FrameWriter> compressor_;
     SwsContextUPtr scaler_; // the picture into planes_
     SwsContextUPtr packer_; // planes_ into rows_
