@@ -28,14 +28,13 @@ constexpr uint64_t ProgressiveBlockBytes = 12 * SequentialBlockBytes;
 // The tables, scan headers and markers between and after the scans.
 constexpr uint64_t BetweenScansBytes = uint64_t{1} << 20;
 
-bool IsFrameHeader(uint8_t marker) {
+bool IsFrameHeader(int marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-bool IsProgressive(uint8_t marker) {
+bool IsProgressive(int marker) {
     return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
 }
-
 
 // Warnings that leave every pixel decoded. The decoder reports only its first warning, which is why
 // truncation is checked separately (HasEndAfterScan).
@@ -156,7 +155,7 @@ uint64_t PlausibleJpegLength(const uint8_t* data, size_t size) {
         if (pos + 2 > size) return 0;
         const size_t length = SegmentLength(data, pos);
         if (length < 2 || marker == 0xDA) return pos + 2; // broken, or a scan without a frame
-        if (IsFrameHeader(static_cast<uint8_t>(marker))) {
+        if (IsFrameHeader(marker)) {
             if (pos + 8 > size) return 0;
             const uint64_t height = SegmentLength(data, pos + 3), width = SegmentLength(data, pos + 5);
             const uint64_t components = data[pos + 7];
@@ -164,8 +163,7 @@ uint64_t PlausibleJpegLength(const uint8_t* data, size_t size) {
             // of up to four blocks.
             const uint64_t blocks = components * ((width + 7) / 8 + 3) * ((height + 7) / 8 + 3);
             return pos + length +
-                   blocks * (IsProgressive(static_cast<uint8_t>(marker)) ? ProgressiveBlockBytes
-                                                                          : SequentialBlockBytes) +
+                   blocks * (IsProgressive(marker) ? ProgressiveBlockBytes : SequentialBlockBytes) +
                    BetweenScansBytes;
         }
         pos += length;

@@ -3,6 +3,9 @@
 #include "platform/JpegDecoding.h"
 #include "platform/PictureCodec.h"
 
+#include <algorithm>
+#include <iterator>
+
 PreviewPictures::PreviewPictures() : PreviewPictures(Settings{}) {}
 
 PreviewPictures::PreviewPictures(Settings settings) : settings_(settings), readAhead_(settings.ReadAhead) {}
@@ -19,7 +22,7 @@ QImage PreviewPictures::Load(const QString& path, QSize view) {
         image = DecodeOpenedForView(decoder, decoder.Open(path), view);
         identity = decoder.Identity();
     }
-    Keep(path, view, *image, identity);
+    Keep({path, view, *image, identity});
     return *image;
 }
 
@@ -61,34 +64,34 @@ void PreviewPictures::Drop() {
 
 void PreviewPictures::KeepFinished() {
     for (PictureReadAhead::FinishedView& done : readAhead_.TakeFinishedViews())
-        Keep(done.Path, done.View, std::move(done.Image), done.Identity);
+        Keep(std::move(done));
+}
+
+PreviewPictures::EntryIt PreviewPictures::Find(const QString& path, QSize view) {
+    return std::find_if(cache_.begin(), cache_.end(),
+                        [&](const Entry& entry) { return entry.Path == path && entry.View == view; });
+}
+
+void PreviewPictures::Forget(EntryIt entry) {
+    cachedBytes_ -= static_cast<size_t>(entry->Image.sizeInBytes());
+    cache_.erase(entry);
 }
 
 const QImage* PreviewPictures::Fresh(const QString& path, QSize view) {
-    for (auto entry = cache_.begin(); entry != cache_.end(); ++entry) {
-        if (entry->Path != path || entry->View != view) continue;
-        if (CurrentIdentity(path) != entry->Identity) {
-            cachedBytes_ -= static_cast<size_t>(entry->Image.sizeInBytes());
-            cache_.erase(entry);
-            return nullptr;
-        }
-        cache_.splice(cache_.begin(), cache_, entry);
-        return &cache_.front().Image;
+    const EntryIt entry = Find(path, view);
+    if (entry == cache_.end()) return nullptr;
+    if (CurrentIdentity(path) != entry->Identity) {
+        Forget(entry);
+        return nullptr;
     }
-    return nullptr;
+    cache_.splice(cache_.begin(), cache_, entry);
+    return &cache_.front().Image;
 }
 
-void PreviewPictures::Keep(const QString& path, QSize view, QImage image, const FileIdentity& identity) {
-    for (auto entry = cache_.begin(); entry != cache_.end(); ++entry)
-        if (entry->Path == path && entry->View == view) {
-            cachedBytes_ -= static_cast<size_t>(entry->Image.sizeInBytes());
-            cache_.erase(entry);
-            break;
-        }
-    cachedBytes_ += static_cast<size_t>(image.sizeInBytes());
-    cache_.push_front({path, view, std::move(image), identity});
-    while (cachedBytes_ > settings_.CacheBytes && cache_.size() > 1) {
-        cachedBytes_ -= static_cast<size_t>(cache_.back().Image.sizeInBytes());
-        cache_.pop_back();
-    }
+void PreviewPictures::Keep(Entry entry) {
+    if (const EntryIt old = Find(entry.Path, entry.View); old != cache_.end()) Forget(old);
+    cachedBytes_ += static_cast<size_t>(entry.Image.sizeInBytes());
+    cache_.push_front(std::move(entry));
+    while (cachedBytes_ > settings_.CacheBytes && cache_.size() > 1)
+        Forget(std::prev(cache_.end()));
 }

@@ -45,15 +45,15 @@ public:
     PictureReadAhead& ReadAhead() { return readAhead_; }
 
 private:
-    struct Entry {
-        QString Path;
-        QSize View;
-        QImage Image;
-        FileIdentity Identity;
-    };
+    // A picture with the identity of the file it was decoded from, as the read-ahead finishes it.
+    using Entry = PictureReadAhead::FinishedView;
+    using EntryIt = std::list<Entry>::iterator;
+
+    EntryIt Find(const QString& path, QSize view);
+    void Forget(EntryIt entry);
     // The cached picture when its file is unchanged; a stale one is forgotten.
     const QImage* Fresh(const QString& path, QSize view);
-    void Keep(const QString& path, QSize view, QImage image, const FileIdentity& identity);
+    void Keep(Entry entry);
     void KeepFinished();
 
     Settings settings_;

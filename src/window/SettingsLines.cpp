@@ -64,14 +64,10 @@ QStringList SplitSettingsLines(const QByteArray& bytes) {
 }
 
 QString FolderLineOf(const QString& folder) {
-    qsizetype lineBreak = folder.size();
-    for (qsizetype i = 0; i < folder.size(); ++i)
-        if (folder[i] == '\r' || folder[i] == '\n') {
-            lineBreak = i;
-            break;
-        }
-    if (lineBreak == folder.size()) return folder;
-    return folder.left(folder.lastIndexOf('/', lineBreak) + 1);
+    const auto lineBreak =
+        std::find_if(folder.cbegin(), folder.cend(), [](QChar c) { return c == '\r' || c == '\n'; });
+    if (lineBreak == folder.cend()) return folder;
+    return folder.left(folder.lastIndexOf('/', lineBreak - folder.cbegin()) + 1);
 }
 
 QString WithoutDoubledSeparator(const QString& line) {

@@ -273,7 +273,7 @@ TEST_F(PictureReadAheadTest, DroppingOrDestroyingDuringReadAheadLeavesNoThreadAn
             EXPECT_TRUE(readAhead->TakeForSaving(paths[1]).has_value());
             readAhead->Drop();
         }
-        EXPECT_EQ(ThreadCount(PictureReadAhead::ThreadName), 0) << (destroy ? "destroyed" : "dropped");
+        EXPECT_EQ(ThreadCountAfterJoins(PictureReadAhead::ThreadName), 0) << (destroy ? "destroyed" : "dropped");
     }
 }
 

@@ -139,7 +139,7 @@ TEST_F(PreviewPicturesTest, DroppingLeavesNoThreadAndNoPicture) {
     previews.Drop();
     EXPECT_EQ(previews.CachedBytes(), 0u);
     EXPECT_EQ(previews.ReadAhead().HeldBytes(), 0u);
-    EXPECT_EQ(ThreadCount(PictureReadAhead::ThreadName), 0);
+    EXPECT_EQ(ThreadCountAfterJoins(PictureReadAhead::ThreadName), 0);
     // Pictures still load afterwards, and only the list given counts.
     EXPECT_EQ(previews.Load(paths[9], View), Direct(9));
     const int decodesOf10 = gate.Decodes(paths[10]), decodesOf8 = gate.Decodes(paths[8]);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Seen from outside the read-ahead: its threads, the bytes a thread read, and a gate that holds
@@ -29,7 +31,10 @@ inline std::vector<int> ThreadNiceValues(const char* named = nullptr) {
         std::ifstream statFile(QFile::encodeName(tasks.filePath(task) + QStringLiteral("/stat")).toStdString());
         std::string stat;
         std::getline(statFile, stat);
-        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        // A thread that ended between the listing and here has no stat left to read.
+        const size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos) continue;
+        std::istringstream fields(stat.substr(nameEnd + 2));
         std::string field;
         for (int i = 3; i < 19 && fields >> field; ++i) {
         }
@@ -43,6 +48,19 @@ inline std::vector<int> ThreadNiceValues(const char* named = nullptr) {
 // Threads of this process now, or those of them with the given name.
 inline int ThreadCount(const char* named = nullptr) {
     return static_cast<int>(ThreadNiceValues(named).size());
+}
+
+// Threads of that name still there once those already joined have left. The kernel lists a thread
+// for a moment after its join returned (longer on a busy machine); one that still runs stays, so a
+// worker that outlives its owner is counted all the same.
+inline int ThreadCountAfterJoins(const char* named) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int count = ThreadCount(named);
+    while (count > 0 && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        count = ThreadCount(named);
+    }
+    return count;
 }
 
 // Bytes the calling thread has read from files so far ("self" for the whole process).
