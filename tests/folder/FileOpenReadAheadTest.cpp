@@ -78,7 +78,7 @@ TEST_F(FileOpenReadAheadTest, AFolderChangeOrACloseDuringTheLoadLeavesNothingRun
         });
         Window().cmdFileOpen_Click();
         ticker.Stop();
-        EXPECT_EQ(ThreadCount(PictureReadAhead::ThreadName), 0);
+        EXPECT_EQ(ThreadCountAfterJoins(PictureReadAhead::ThreadName), 0);
         EXPECT_EQ(Window().Previews().ReadAhead().HeldBytes(), 0u);
     }
 }

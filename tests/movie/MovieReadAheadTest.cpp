@@ -82,7 +82,7 @@ protected:
         {
             MovieWriter writer(settings, file, surface, marker, messages, host);
             seen.outcome = writer.Run();
-            seen.readersAfterRun = ThreadCount(PictureReadAhead::ThreadName);
+            seen.readersAfterRun = ThreadCountAfterJoins(PictureReadAhead::ThreadName);
             seen.stopReason = writer.StopReason();
         }
         seen.messages = messages.Texts();
@@ -288,7 +288,7 @@ TEST_F(MovieReadAheadTest, EscACloseOrAFolderChangeInTheWindowLeaveNoWorkerBehin
 
         ASSERT_TRUE(act.done);
         EXPECT_FALSE(w.MovieRunning);
-        EXPECT_EQ(ThreadCount(PictureReadAhead::ThreadName), 0);
+        EXPECT_EQ(ThreadCountAfterJoins(PictureReadAhead::ThreadName), 0);
     }
 }
 

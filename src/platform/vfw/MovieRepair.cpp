@@ -83,8 +83,12 @@ std::vector<Part> Parts(int fd, const AviHeaderLayout& header, int64_t fileSize)
 
 class Bytes {
 public:
-    void Tag(const char* id) { data_.insert(data_.end(), id, id + 4); }
-    void Tag(const RiffChunk& chunk) { data_.insert(data_.end(), chunk.Id, chunk.Id + 4); }
+    // Byte by byte: GCC 12 takes a ranged insert into a growing vector for an overflow.
+    void Tag(const char* id) {
+        for (int i = 0; i < 4; ++i)
+            U8(static_cast<uint8_t>(id[i]));
+    }
+    void Tag(const RiffChunk& chunk) { Tag(chunk.Id); }
     void U8(uint8_t v) { data_.push_back(v); }
     void U16(uint16_t v) {
         U8(static_cast<uint8_t>(v));
