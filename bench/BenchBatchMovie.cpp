@@ -18,8 +18,8 @@
 #include "MovieStats.h"
 
 #include "batch/CompressorNames.h"
-#include "platform/vfw/AviRecords.h"
-#include "platform/vfw/Compressors.h"
+#include "video/AviRecords.h"
+#include "video/Compressors.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "Bench.h"
 
-#include "platform/PictureCodec.h"
-#include "platform/PictureReadAhead.h"
-#include "platform/TjHandle.h"
+#include "pictures/PictureCodec.h"
+#include "pictures/PictureReadAhead.h"
+#include "pictures/TjHandle.h"
 
 #include <QDir>
 #include <QFile>

@@ -17,8 +17,8 @@
 
 #include "movie/FrameGain.h"
 #include "movie/PictureLevels.h"
-#include "platform/vfw/AviRecords.h"
-#include "platform/vfw/FrameSizeFit.h"
+#include "video/AviRecords.h"
+#include "video/FrameSizeFit.h"
 
 #include <QCoreApplication>
 #include <QDir>

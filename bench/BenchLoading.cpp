@@ -4,10 +4,10 @@
 
 #include "platform/DirListing.h"
 #include "platform/FileDialogService.h"
-#include "platform/PictureCodec.h"
-#include "platform/Services.h"
+#include "pictures/PictureCodec.h"
+#include "platform/DesktopServices.h"
 #include "platform/Volumes.h"
-#include "platform/vfw/CompressionDialog.h"
+#include "video/CompressionDialog.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 #include "window/PreviewImage.h"

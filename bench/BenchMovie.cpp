@@ -16,8 +16,8 @@
 #include "MoviePeers.h"
 #include "MovieStats.h"
 
-#include "platform/vfw/AviRecords.h"
-#include "platform/vfw/Compressors.h"
+#include "video/AviRecords.h"
+#include "video/Compressors.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "Bench.h"
 
 #include "movie/mAVIDecs.h"
-#include "platform/vfw/Compressors.h"
+#include "video/Compressors.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 #include "Bench.h"
 #include "ChildProcess.h"
 
-#include "platform/vfw/AviRecords.h"
-#include "platform/vfw/FrameSizeFit.h"
+#include "video/AviRecords.h"
+#include "video/FrameSizeFit.h"
 #include "support/ScriptedServices.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"

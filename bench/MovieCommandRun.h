@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vfw/CompressionChoice.h"
+#include "video/CompressionChoice.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,8 +3,8 @@
 #include "ChildProcess.h"
 #include "MovieStats.h"
 
-#include "platform/vfw/CompressionDialog.h"
-#include "platform/vfw/EncoderSettings.h"
+#include "video/CompressionDialog.h"
+#include "video/EncoderSettings.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The bitmap class reading arbitrary files: it must refuse what it cannot honour, never crash.
 #include "FuzzSupport.h"
 #include "bitmap/cDIB.h"
-#include "platform/Services.h"
+#include "platform/DesktopServices.h"
 #include "platform/RuntimeError.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The picture decoder on arbitrary bytes named .jpg: a picture or error 481 (or a file error),
 // never a crash or a giant allocation.
 #include "FuzzSupport.h"
-#include "platform/PictureCodec.h"
+#include "pictures/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
 #include <QFile>

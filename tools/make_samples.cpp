@@ -1,7 +1,7 @@
 // Writes the sample folder: 36 frames of a synthetic time-lapse (a sun crossing a sky over hills,
 // clouds drifting by) as IMG_0001.jpg ... IMG_0036.jpg. The same frames come out on every run.
 
-#include "platform/TjHandle.h"
+#include "pictures/TjHandle.h"
 
 #include <algorithm>
 #include <cmath>

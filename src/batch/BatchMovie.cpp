@@ -13,7 +13,7 @@
 #include "bitmap/SizeMismatchMarker.h"
 #include "folder/ListCandidates.h"
 #include "movie/MovieWriter.h"
-#include "platform/PictureCodec.h"
+#include "pictures/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "marking/EveryNthStep.h"
 #include "marking/RangeReading.h"
 #include "movie/FrameRate.h"
-#include "platform/vfw/FrameSizeFit.h"
+#include "video/FrameSizeFit.h"
 
 #include <QCommandLineParser>
 #include <QDir>

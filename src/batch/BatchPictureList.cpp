@@ -1,7 +1,7 @@
 #include "batch/BatchPictureList.h"
 
 #include "folder/ListCandidates.h"
-#include "platform/PictureCodec.h"
+#include "pictures/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "batch/CompressorNames.h"
 
-#include "platform/vfw/Compressors.h"
+#include "video/Compressors.h"
 
 namespace {
 struct NamedCompressor {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "batch/ProgressReport.h"
-#include "platform/Services.h"
+#include "platform/DesktopServices.h"
 
 // Message boxes of a movie made without a window: each text becomes a problem line of the report,
 // answered at once with OK (or No for a question, which changes nothing).

@@ -1,6 +1,6 @@
 #include "batch/VideoErrorText.h"
 
-#include "platform/vfw/AviErrors.h"
+#include "video/AviErrors.h"
 
 QString VideoErrorText(int32_t result) {
     using namespace vfw;

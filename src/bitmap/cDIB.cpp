@@ -2,7 +2,7 @@
 
 #include "bitmap/BinaryFile.h"
 #include "platform/RuntimeError.h"
-#include "platform/Services.h"
+#include "platform/DesktopServices.h"
 
 #include <QFile>
 #include <algorithm>

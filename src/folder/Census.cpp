@@ -2,7 +2,7 @@
 
 #include "folder/PictureNames.h"
 #include "platform/DirListing.h"
-#include "platform/PreviewPictures.h"
+#include "pictures/PreviewPictures.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 #include "window/PreviewImage.h"

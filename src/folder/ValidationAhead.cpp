@@ -2,7 +2,7 @@
 
 #include "folder/ListCandidates.h"
 #include "platform/DirListing.h"
-#include "platform/PreviewPictures.h"
+#include "pictures/PreviewPictures.h"
 
 #include <vector>
 

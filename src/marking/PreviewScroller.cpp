@@ -1,7 +1,7 @@
 #include "window/fMain.h"
 
 #include "marking/PreviewLabel.h"
-#include "platform/PreviewPictures.h"
+#include "pictures/PreviewPictures.h"
 #include "window/CheckList.h"
 #include "window/KeyCodes.h"
 #include "window/PreviewImage.h"

@@ -3,7 +3,7 @@
 #include "movie/FlickerGain.h"
 #include "movie/FrameBrightness.h"
 #include "movie/PictureLevels.h"
-#include "platform/PictureCodec.h"
+#include "pictures/PictureCodec.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "movie/FrameBrightness.h"
 
-#include "platform/PictureCodec.h"
+#include "pictures/PictureCodec.h"
 
 #include <algorithm>
 

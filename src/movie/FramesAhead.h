@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PictureReadAhead.h"
+#include "pictures/PictureReadAhead.h"
 
 #include <QString>
 #include <cstddef>

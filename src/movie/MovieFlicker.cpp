@@ -4,7 +4,7 @@
 #include "movie/FrameGain.h"
 #include "movie/MovieHost.h"
 #include "movie/PictureLevels.h"
-#include "platform/vfw/SaveOptionsChoice.h"
+#include "video/SaveOptionsChoice.h"
 
 #include <cstdlib>
 

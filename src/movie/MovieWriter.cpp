@@ -5,7 +5,7 @@
 #include "movie/MovieFlicker.h"
 #include "movie/MovieHost.h"
 #include "movie/ReadAheadPictureLevels.h"
-#include "platform/PictureCodec.h"
+#include "pictures/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
 #include <QFile>

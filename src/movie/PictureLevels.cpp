@@ -1,7 +1,7 @@
 #include "movie/PictureLevels.h"
 
 #include "movie/FrameBrightness.h"
-#include "platform/PictureCodec.h"
+#include "pictures/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
 #include <new>

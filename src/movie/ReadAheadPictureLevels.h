@@ -1,7 +1,7 @@
 #pragma once
 
 #include "movie/PictureLevels.h"
-#include "platform/PictureReadAhead.h"
+#include "pictures/PictureReadAhead.h"
 
 // Measures from small decodes made ahead on worker threads, so the frame loop's own thread only
 // takes their figures; a picture the workers have not read (or whose file has changed since) is

@@ -3,7 +3,7 @@
 // The declarations of the video file library as the movie command uses them: the calls, the
 // records and the constants, under the names the command knows them by. No code of its own.
 
-#include "platform/vfw/AviFile.h"
+#include "video/AviFile.h"
 
 #include <cstddef>
 #include <cstdint>

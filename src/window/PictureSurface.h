@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PictureCodec.h"
+#include "pictures/PictureCodec.h"
 
 #include <QWidget>
 

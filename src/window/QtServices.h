@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Services.h"
+#include "platform/DesktopServices.h"
 
 class QWidget;
 

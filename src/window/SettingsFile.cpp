@@ -3,7 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/DirListing.h"
 #include "platform/NumberReading.h"
-#include "platform/vfw/AviFile.h"
+#include "video/AviFile.h"
 #include "window/DriveList.h"
 #include "window/FolderList.h"
 #include "window/SettingsLines.h"

@@ -1,9 +1,9 @@
 #include "window/VideoSettingsLines.h"
 
-#include "platform/vfw/AviRecords.h"
-#include "platform/vfw/Compressors.h"
-#include "platform/vfw/FrameSizeFit.h"
-#include "platform/vfw/SaveOptionsChoice.h"
+#include "video/AviRecords.h"
+#include "video/Compressors.h"
+#include "video/FrameSizeFit.h"
+#include "video/SaveOptionsChoice.h"
 
 #include <QStringList>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "window/fMain.h"
 
-#include "platform/PictureCodec.h"
-#include "platform/PreviewPictures.h"
+#include "pictures/PictureCodec.h"
+#include "pictures/PreviewPictures.h"
 #include "window/AppIcon.h"
 #include "window/CheckList.h"
 #include "window/DriveList.h"

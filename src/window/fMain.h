@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/OwnerWindows.h"
-#include "platform/Services.h"
+#include "platform/DesktopServices.h"
 #include "window/ErrorRules.h"
 #include "window/PressedKeys.h"
 #include "window/WindowServices.h"

@@ -1,5 +1,5 @@
 #include "batch/CompressorNames.h"
-#include "window/CommandLine.h"
+#include "commandline/CommandLine.h"
 
 #include <QDir>
 #include <QFile>

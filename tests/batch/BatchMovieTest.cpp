@@ -2,10 +2,10 @@
 // same choices.
 #include "batch/BatchMovie.h"
 #include "movie/MovieFixture.h"
-#include "platform/vfw/AviRecords.h"
+#include "video/AviRecords.h"
 #include "support/TestJpeg.h"
 #include "window/CheckList.h"
-#include "window/CommandLine.h"
+#include "commandline/CommandLine.h"
 #include "window/FolderList.h"
 
 #include <QCheckBox>

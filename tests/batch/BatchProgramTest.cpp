@@ -1,6 +1,6 @@
 #include "batch/ProgramRun.h"
 #include "support/TestJpeg.h"
-#include "vfw/MovieProbe.h"
+#include "video/MovieProbe.h"
 
 #include <QDir>
 #include <QFile>

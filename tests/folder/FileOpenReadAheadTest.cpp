@@ -1,5 +1,5 @@
 #include "marking/LoadedListFixture.h"
-#include "platform/PreviewPictures.h"
+#include "pictures/PreviewPictures.h"
 #include "support/TestJpeg.h"
 #include "support/WorkerWatch.h"
 #include "support/YieldTicker.h"

@@ -2,8 +2,8 @@
 
 #include "support/WindowChecks.h"
 
-#include "platform/vfw/AviRecords.h"
-#include "vfw/MovieProbe.h"
+#include "video/AviRecords.h"
+#include "video/MovieProbe.h"
 #include "window/FolderList.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "hardening/FaultFixture.h"
 
-#include "platform/vfw/AviRecords.h"
-#include "platform/vfw/Compressors.h"
+#include "video/AviRecords.h"
+#include "video/Compressors.h"
 #include "support/ScratchMount.h"
 #include "support/TestJpeg.h"
 #include "support/YieldTicker.h"
-#include "vfw/FileSizeLimit.h"
+#include "video/FileSizeLimit.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 

@@ -1,6 +1,6 @@
 #include "marking/LoadedListFixture.h"
-#include "platform/PictureCodec.h"
-#include "platform/PreviewPictures.h"
+#include "pictures/PictureCodec.h"
+#include "pictures/PreviewPictures.h"
 #include "support/TestJpeg.h"
 #include "support/WorkerWatch.h"
 

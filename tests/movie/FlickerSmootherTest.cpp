@@ -3,7 +3,7 @@
 #include "movie/FlickerSmoother.h"
 #include "movie/FlickerGain.h"
 #include "movie/PictureLevels.h"
-#include "platform/PictureCodec.h"
+#include "pictures/PictureCodec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A frame's brightness as flicker smoothing measures it.
 #include "movie/FrameBrightness.h"
-#include "platform/PictureCodec.h"
+#include "pictures/PictureCodec.h"
 #include "support/TestJpeg.h"
 
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // file keeps it in lines after the classic three.
 #include "movie/MovieFixture.h"
 
-#include "platform/vfw/AviFile.h"
-#include "platform/vfw/AviRecords.h"
+#include "video/AviFile.h"
+#include "video/AviRecords.h"
 #include "window/FolderList.h"
 
 #include <QCheckBox>

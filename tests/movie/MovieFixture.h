@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/WindowFixture.h"
-#include "vfw/MovieChecks.h"
+#include "video/MovieChecks.h"
 
 #include <QObject>
 #include <QSize>

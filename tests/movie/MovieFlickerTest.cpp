@@ -5,7 +5,7 @@
 #include "bitmap/SizeMismatchMarker.h"
 #include "movie/MovieHost.h"
 #include "movie/MovieWriter.h"
-#include "platform/PictureCodec.h"
+#include "pictures/PictureCodec.h"
 #include "support/TestJpeg.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // Which pictures become which frames, and what the window shows while they are written.
 #include "movie/MovieFixture.h"
 
-#include "platform/vfw/Compressors.h"
+#include "video/Compressors.h"
 #include "support/TestJpeg.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"

@@ -6,11 +6,11 @@
 #include "bitmap/SizeMismatchMarker.h"
 #include "movie/MovieHost.h"
 #include "movie/MovieWriter.h"
-#include "platform/PictureCodec.h"
-#include "platform/PictureReadAhead.h"
+#include "pictures/PictureCodec.h"
+#include "pictures/PictureReadAhead.h"
 #include "support/TestJpeg.h"
 #include "support/WorkerWatch.h"
-#include "vfw/CompressionDialogScript.h"
+#include "video/CompressionDialogScript.h"
 #include "window/FolderList.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // again after a restart.
 #include "movie/MovieFixture.h"
 
-#include "platform/vfw/AviFile.h"
-#include "platform/vfw/QtCompressionDialog.h"
+#include "video/AviFile.h"
+#include "video/QtCompressionDialog.h"
 #include "support/DialogAnswerer.h"
 #include "support/TestJpeg.h"
 #include "window/FolderList.h"

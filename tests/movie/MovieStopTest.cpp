@@ -2,7 +2,7 @@
 // library and the list, and what the user is told about each.
 #include "movie/MovieFixture.h"
 
-#include "platform/vfw/AviRecords.h"
+#include "video/AviRecords.h"
 #include "support/TestJpeg.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"

@@ -5,9 +5,9 @@
 #include "bitmap/SizeMismatchMarker.h"
 #include "movie/MovieHost.h"
 #include "movie/MovieWriter.h"
-#include "platform/PictureCodec.h"
+#include "pictures/PictureCodec.h"
 #include "support/TestJpeg.h"
-#include "vfw/CompressionDialogScript.h"
+#include "video/CompressionDialogScript.h"
 
 #include <QCheckBox>
 #include <QFile>

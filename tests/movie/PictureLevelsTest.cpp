@@ -3,7 +3,7 @@
 #include "movie/PictureLevels.h"
 #include "movie/FrameBrightness.h"
 #include "movie/ReadAheadPictureLevels.h"
-#include "platform/PictureCodec.h"
+#include "pictures/PictureCodec.h"
 #include "support/TestJpeg.h"
 
 #include <QTemporaryDir>

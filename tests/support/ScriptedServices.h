@@ -4,9 +4,9 @@
 // asked is recorded, and an unexpected dialog fails the test instead of blocking it.
 
 #include "platform/FileDialogService.h"
-#include "platform/Services.h"
+#include "platform/DesktopServices.h"
 #include "platform/Volumes.h"
-#include "platform/vfw/CompressionDialog.h"
+#include "video/CompressionDialog.h"
 
 #include <QStringList>
 #include <deque>

@@ -1,6 +1,6 @@
 #include "support/TestJpeg.h"
 
-#include "platform/TjHandle.h"
+#include "pictures/TjHandle.h"
 
 #include <QFile>
 #include <algorithm>

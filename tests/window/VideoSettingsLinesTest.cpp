@@ -1,6 +1,6 @@
 // The compression choice as extra settings lines.
 #include "window/VideoSettingsLines.h"
-#include "platform/vfw/AviRecords.h"
+#include "video/AviRecords.h"
 #include "window/SettingsLines.h"
 
 #include <QStringList>

@@ -1,0 +1,19 @@
+#include "pictures/FileIdentity.h"
+
+#include <QFile>
+
+FileIdentity FileIdentity::Of(const struct stat& st) {
+    FileIdentity id;
+    id.Device = static_cast<uint64_t>(st.st_dev);
+    id.Inode = static_cast<uint64_t>(st.st_ino);
+    id.Size = static_cast<int64_t>(st.st_size);
+    id.ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    id.Valid = true;
+    return id;
+}
+
+std::optional<FileIdentity> CurrentIdentity(const QString& path) {
+    struct stat st {};
+    if (path.isEmpty() || stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return FileIdentity::Of(st);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "video/AviRecords.h"
+#include "video/Compressors.h"
+
+#include <cstdint>
+
+struct AVCodecContext;
+
+namespace vfw {
+
+// What the options record asks of an encoder, in FFmpeg's terms.
+struct EncoderSettings {
+    // Key frames: the interval the user chose, or none chosen, in which case every frame the
+    // caller flags as a key frame becomes one. 1 = every frame.
+    bool KeyFrameIntervalChosen = false;
+    int KeyFrameInterval = 0;
+    int QuantiserScale = 0; // 2 (best) .. 31; 0 when not used
+    double RateFactor = -1; // x264 crf; negative when not used
+    int JpegQuality = 75;   // 1 .. 100, for frames TurboJPEG compresses
+    int64_t BitRate = 0;    // bits per second; 0 for none
+};
+
+// dwQuality 0..10000 (larger is better; beyond 10000 means the default, 7500).
+int QuantiserFromQuality(uint32_t quality);
+double RateFactorFromQuality(uint32_t quality);
+
+// Threads for a frame size: the compressor's limit, fewer for frames so large that each thread's
+// copies would take too much memory. 0: the encoder decides.
+int ThreadCount(const Compressor& compressor, int width, int height);
+
+// How x264 runs for a frame size: its own defaults where they fit the memory an encoder may hold,
+// else all threads on one frame (sliced) with the look-ahead that fits, none where every frame is
+// a key frame.
+struct X264Limits {
+    bool SlicedThreads = false;
+    int Lookahead = -1; // -1: x264's own
+};
+X264Limits X264LimitsFor(int width, int height, int cores, bool keyFramesOnly);
+
+EncoderSettings SettingsFromOptions(const Compressor& compressor, const AVI_SAVE_OPTIONS& options);
+
+// Everything except pixel format and time base; the size must be set already. 0 or an AVIERR_* code.
+int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compressor,
+                             const EncoderSettings& settings);
+
+} // namespace vfw

@@ -1,0 +1,168 @@
+#include "video/MovieMuxer.h"
+
+#include "video/AviErrors.h"
+#include "video/AviHeaderLayout.h"
+#include "video/MovieRepair.h"
+
+extern "C" {
+#include <libavcodec/codec_desc.h>
+#include <libavutil/dict.h>
+#include <libavutil/mathematics.h>
+}
+
+#include <cerrno>
+
+namespace vfw {
+
+namespace {
+
+// What finishing the file still writes, per frame and once: an idx1 entry (16 bytes) and an
+// OpenDML standard index entry (8), the index chunks' headers and super-index entries.
+constexpr int64_t IndexBytesPerFrame = 24;
+constexpr int64_t IndexBytesOnce = 4096;
+
+} // namespace
+
+int32_t MovieMuxer::Create(const std::string& path, std::unique_ptr<MovieMuxer>& muxer) {
+    std::unique_ptr<MovieMuxer> created(new MovieMuxer);
+    AVFormatContext* raw = nullptr;
+    int error = avformat_alloc_output_context2(&raw, nullptr, "avi", nullptr);
+    if (error < 0 || raw == nullptr) return AVIERR_MEMORY;
+    created->context_.reset(raw);
+    created->emptyPacket_.reset(av_packet_alloc());
+    if (created->emptyPacket_ == nullptr) return AVIERR_MEMORY;
+    created->path_ = path;
+    if (int32_t result = MovieFileOutput::Open(path, created->output_); result != AVIERR_OK) return result;
+    created->context_->pb = created->output_->Io();
+    created->context_->flags |= AVFMT_FLAG_CUSTOM_IO;
+    if (created->output_->IsRegularFile()) {
+        created->reservation_ = SpaceReservation::ForFile(path);
+        // Not having it yet is no failure here: the first frame asks again and fails if it must.
+        if (created->reservation_) created->reservation_->Ensure(IndexBytesOnce);
+    }
+    muxer = std::move(created);
+    return AVIERR_OK;
+}
+
+AVStream* MovieMuxer::VideoStream(AVRational positionBase) {
+    if (started_ || failed_ || finished_) return nullptr;
+    if (stream_ == nullptr) {
+        stream_ = avformat_new_stream(context_.get(), nullptr);
+        if (stream_ == nullptr) return nullptr;
+    } else {
+        AVCodecParameters* blank = avcodec_parameters_alloc();
+        if (blank == nullptr) return nullptr;
+        const int error = avcodec_parameters_copy(stream_->codecpar, blank);
+        avcodec_parameters_free(&blank);
+        if (error < 0) return nullptr;
+    }
+    positionBase_ = positionBase;
+    stream_->time_base = positionBase;
+    stream_->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+    return stream_;
+}
+
+int32_t MovieMuxer::Start(bool bottomUpRgb) {
+    if (stream_ == nullptr || started_ || finished_) return AVIERR_INTERNAL;
+    if (!streamName_.empty()) av_dict_set(&stream_->metadata, "title", streamName_.c_str(), 0);
+    AVDictionary* options = nullptr;
+    // Without this the muxer declares raw RGB top-down; our rows come as the caller stores them.
+    av_dict_set(&options, "flipped_raw_rgb", bottomUpRgb ? "1" : "0", 0);
+    const int error = avformat_write_header(context_.get(), &options);
+    av_dict_free(&options);
+    if (error < 0) {
+        failed_ = true;
+        return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_FILEWRITE;
+    }
+    started_ = true;
+    const AVCodecDescriptor* codec = avcodec_descriptor_get(stream_->codecpar->codec_id);
+    intraOnly_ = codec != nullptr && (codec->props & AV_CODEC_PROP_INTRA_ONLY) != 0;
+    // The header stays in the buffer until the first frame; frames need no copy into it.
+    output_->WriteBlocksDirectly();
+    return AVIERR_OK;
+}
+
+int32_t MovieMuxer::StoreFormatImageSize(uint32_t imageSize) {
+    if (!started_ || failed_) return AVIERR_INTERNAL;
+    // The header goes to the file now rather than with the first frame, so it can be patched there.
+    avio_flush(output_->Io());
+    if (output_->Io()->error < 0) {
+        failed_ = true;
+        return AVIERR_FILEWRITE;
+    }
+    constexpr int64_t ImageSizeOffset = 20; // biSizeImage within the BITMAPINFOHEADER
+    AviHeaderLayout layout;
+    // A file that cannot be read back (opened write-only) keeps FFmpeg's value.
+    if (!ReadAviHeaderLayout(output_->Descriptor(), layout) || layout.StreamFormat.Size < 40)
+        return AVIERR_OK;
+    if (!WriteUInt32At(output_->Descriptor(), layout.StreamFormat.Data() + ImageSizeOffset, imageSize)) {
+        failed_ = true;
+        return AVIERR_FILEWRITE;
+    }
+    return AVIERR_OK;
+}
+
+int32_t MovieMuxer::WriteOne(int64_t position, AVPacket& packet) {
+    // No frame reaches the file without room held back for its index entries: a disk that fills
+    // up stops the movie here, with the room to finish the frames before.
+    const int64_t frames = static_cast<int64_t>(keyFrames_.size()) + 1;
+    if (reservation_ && !reservation_->Ensure(IndexBytesOnce + IndexBytesPerFrame * frames)) {
+        failed_ = true;
+        return AVIERR_FILEWRITE;
+    }
+    // As the muxer flags it in the index; known here in case the index has to be made afresh.
+    keyFrames_.push_back(intraOnly_ || (packet.flags & AV_PKT_FLAG_KEY) != 0);
+    packet.stream_index = stream_->index;
+    packet.pts = packet.dts = av_rescale_q(position, positionBase_, stream_->time_base);
+    packet.duration = av_rescale_q(1, positionBase_, stream_->time_base);
+    // av_write_frame leaves the packet (and a non-refcounted one's data) to us.
+    if (av_write_frame(context_.get(), &packet) < 0) {
+        failed_ = true;
+        return AVIERR_FILEWRITE;
+    }
+    nextPosition_ = position + 1;
+    return AVIERR_OK;
+}
+
+int32_t MovieMuxer::WriteAt(int64_t position, AVPacket& packet) {
+    if (!started_ || finished_) return AVIERR_INTERNAL;
+    if (failed_) return AVIERR_FILEWRITE;
+    if (position < nextPosition_) return AVIERR_BADPARAM;
+    // The muxer fills gaps itself only after its first packet; doing it here covers a movie
+    // whose first positions are empty as well. Those depend on no earlier frame: they are key
+    // frames, so the movie starts with one whatever the compressor.
+    const bool leading = !packetWritten_;
+    while (nextPosition_ < position) {
+        av_packet_unref(emptyPacket_.get());
+        if (leading) emptyPacket_->flags = AV_PKT_FLAG_KEY;
+        if (int32_t result = WriteOne(nextPosition_, *emptyPacket_); result != AVIERR_OK) return result;
+    }
+    const int32_t result = WriteOne(position, packet);
+    if (result == AVIERR_OK) packetWritten_ = true;
+    return result;
+}
+
+int32_t MovieMuxer::Finish() {
+    if (finished_) return AVIERR_OK;
+    finished_ = true;
+    int32_t result = failed_ ? AVIERR_FILEWRITE : AVIERR_OK;
+    if (!started_) {
+        // Nothing a player could open ever reached the file (a cancelled dialog, a refused format,
+        // a header that could not be written): an empty or half-headed file is only litter.
+        context_->pb = nullptr;
+        if (output_) output_->CloseAndRemove(path_);
+        return result;
+    }
+    // The held-back room is what the index is written into, by the trailer or by the repair.
+    if (reservation_) reservation_->Release();
+    if (av_write_trailer(context_.get()) < 0) result = AVIERR_FILEWRITE;
+    context_->pb = nullptr;
+    if (!output_->Flush()) result = AVIERR_FILEWRITE;
+    // After a failed write the trailer writes nothing more; the repair finishes what reached
+    // the disk instead.
+    if (result != AVIERR_OK) RepairCutShortMovie(output_->Descriptor(), keyFrames_);
+    if (!output_->Close()) result = AVIERR_FILEWRITE;
+    return result;
+}
+
+} // namespace vfw

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "video/FFmpegHandles.h"
+#include "video/MovieFileOutput.h"
+#include "video/SpaceReservation.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vfw {
+
+// One AVI file being written by FFmpeg's AVI muxer, with its single video stream. Packets are
+// placed at frame positions; a position that gets no packet becomes an empty frame, so the index
+// keeps one entry per position and later frames keep their time.
+class MovieMuxer {
+public:
+    // Creates (or empties) the file at once. 0 or AVIERR_FILEOPEN / AVIERR_MEMORY.
+    static int32_t Create(const std::string& path, std::unique_ptr<MovieMuxer>& muxer);
+
+    // The stream, to be described by the caller before Start; asked again (after a format the
+    // writer refused) it comes back blank. positionBase: one position's duration in seconds
+    // (dwScale / dwRate).
+    AVStream* VideoStream(AVRational positionBase);
+    void SetStreamName(const std::string& name) { streamName_ = name; }
+    // Writes the file header. bottomUpRgb: uncompressed RGB rows are stored bottom row first.
+    int32_t Start(bool bottomUpRgb);
+    bool Started() const { return started_; }
+    // After Start: the stream format's biSizeImage, where FFmpeg's own (width x height x bytes
+    // per pixel) leaves out the padding of each row. 0, AVIERR_FILEWRITE or AVIERR_INTERNAL.
+    int32_t StoreFormatImageSize(uint32_t imageSize);
+    bool Failed() const { return failed_; }
+
+    // Writes `packet` (data, size and key flag) at `position`, after empty frames for the positions
+    // skipped since the last packet. Positions must grow. 0, AVIERR_FILEWRITE (also after an earlier
+    // write failed) or AVIERR_BADPARAM.
+    int32_t WriteAt(int64_t position, AVPacket& packet);
+    int64_t NextPosition() const { return nextPosition_; }
+
+    // Writes the index and headers and closes the file; once. After a failed write (or a failed
+    // trailer) the file is repaired to hold the frames that reached it whole, indexed. A file
+    // whose header was never written is deleted instead.
+    int32_t Finish();
+
+private:
+    MovieMuxer() = default;
+    int32_t WriteOne(int64_t position, AVPacket& packet);
+
+    std::unique_ptr<MovieFileOutput> output_; // outlives the context, which writes through it
+    std::unique_ptr<SpaceReservation> reservation_;
+    AVFormatContextUPtr context_;
+    AVPacketUPtr emptyPacket_;
+    AVStream* stream_ = nullptr;
+    AVRational positionBase_{1, 1};
+    std::string streamName_;
+    std::string path_;
+    int64_t nextPosition_ = 0;
+    bool packetWritten_ = false;  // a packet of the caller's, not only empty frames before it
+    bool intraOnly_ = false;      // every frame a key frame, as the muxer's index says
+    std::vector<bool> keyFrames_; // per packet sent to the muxer
+    bool started_ = false;
+    bool failed_ = false;
+    bool finished_ = false;
+};
+
+} // namespace vfw

@@ -1,0 +1,280 @@
+#include "pictures/PictureReadAhead.h"
+#include "platform/RuntimeError.h"
+#include "support/ErrorNumber.h"
+#include "support/TestJpeg.h"
+#include "support/WorkerWatch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QSize View(60, 40);
+
+size_t SavingBytes(int width, int height) {
+    return static_cast<size_t>((width * 3 + 3) & ~3) * static_cast<size_t>(height);
+}
+
+class PictureReadAheadTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(tmp.isValid()); }
+    QString Path(const QString& name) const { return tmp.path() + "/" + name; }
+    // Pictures p0.jpg ... of different sizes and content.
+    std::vector<QString> WritePictures(int count) {
+        std::vector<QString> paths;
+        for (int i = 0; i < count; ++i) {
+            paths.push_back(Path(QStringLiteral("p%1.jpg").arg(i)));
+            WriteTestJpeg(paths.back(), 80 + 8 * i, 50 + 4 * i, static_cast<uint32_t>(i));
+        }
+        return paths;
+    }
+    static QImage Direct(const QString& path) { return LoadPictureForView(path, View); }
+
+    QTemporaryDir tmp;
+};
+
+TEST_F(PictureReadAheadTest, PicturesComeBackInTheCallersOrderWhateverOrderTheWorkersFinishIn) {
+    const std::vector<QString> paths = WritePictures(6);
+    DecodeGate gate;
+    gate.Hold(paths[0]);
+    PictureReadAhead readAhead({.Workers = 2, .BeforeDecode = gate.Hook()});
+    readAhead.ExpectForView(paths, View);
+    // One worker is held on the first picture; the other has decoded the next ones in turn once it
+    // reaches the last.
+    gate.WaitForDecodeOf(paths[5]);
+    gate.ReleaseAll();
+    for (const QString& path : paths) {
+        const std::optional<QImage> image = readAhead.TakeForView(path, View);
+        ASSERT_TRUE(image.has_value()) << qPrintable(path);
+        EXPECT_EQ(*image, Direct(path)) << qPrintable(path);
+    }
+    EXPECT_EQ(readAhead.HeldBytes(), 0u);
+}
+
+TEST_F(PictureReadAheadTest, FullSizePicturesAreTheSavingDecodesOwn) {
+    const std::vector<QString> paths = WritePictures(3);
+    PictureReadAhead readAhead;
+    readAhead.ExpectForSaving(paths);
+    readAhead.WaitUntilSettled();
+    for (const QString& path : paths) {
+        BitmapPicture expected;
+        LoadPictureForSaving(path, expected);
+        const std::optional<BitmapPicture> picture = readAhead.TakeForSaving(path);
+        ASSERT_TRUE(picture.has_value()) << qPrintable(path);
+        EXPECT_EQ(picture->Width, expected.Width);
+        EXPECT_EQ(picture->Height, expected.Height);
+        EXPECT_TRUE(picture->Bits == expected.Bits) << qPrintable(path);
+    }
+    // Another scale is another picture: none was read ahead for it.
+    readAhead.ExpectForSaving(paths);
+    EXPECT_FALSE(readAhead.TakeForView(paths[0], View).has_value());
+}
+
+TEST_F(PictureReadAheadTest, APictureChangedOrDeletedAfterItWasReadIsLeftToTheCaller) {
+    struct Change {
+        const char* what;
+        std::function<void(const QString&)> apply;
+    };
+    const QByteArray other = MakeTestJpeg(90, 70, 42);
+    const Change changes[] = {
+        {"rewritten in place", [&](const QString& p) { WriteBytes(p, other); }},
+        {"replaced by a rename",
+         [&](const QString& p) {
+             WriteBytes(p + ".new", other);
+             ASSERT_EQ(rename(QFile::encodeName(p + ".new").constData(), QFile::encodeName(p).constData()), 0);
+         }},
+        {"touched", [&](const QString& p) {
+             struct stat st {};
+             ASSERT_EQ(stat(QFile::encodeName(p).constData(), &st), 0);
+             const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + 5, st.st_mtim.tv_nsec}};
+             ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(p).constData(), times, 0), 0);
+         }},
+        {"deleted", [&](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }},
+    };
+    for (const Change& change : changes) {
+        const QString path = Path(QStringLiteral("%1.jpg").arg(change.what));
+        const QString next = Path(QStringLiteral("%1-next.jpg").arg(change.what));
+        WriteTestJpeg(path, 64, 48, 1);
+        WriteTestJpeg(next, 64, 48, 2);
+        PictureReadAhead readAhead;
+        readAhead.ExpectForView({path, next}, View);
+        readAhead.WaitUntilSettled();
+        change.apply(path);
+        EXPECT_FALSE(readAhead.TakeForView(path, View).has_value()) << change.what;
+        EXPECT_TRUE(readAhead.TakeForView(next, View).has_value()) << change.what;
+    }
+    // The caller's own decode then sees the file as it is now.
+    EXPECT_EQ(ErrorNumberOf([&] { LoadPictureForView(Path("deleted.jpg"), View); }), ErrNo::FileNotFound);
+}
+
+TEST_F(PictureReadAheadTest, APictureChangedWhileAWorkerHoldsItIsLeftToTheCaller) {
+    const std::vector<QString> paths = WritePictures(1);
+    DecodeGate gate;
+    gate.Hold(paths[0]);
+    PictureReadAhead readAhead({.BeforeDecode = gate.Hook()});
+    readAhead.ExpectForView(paths, View);
+    gate.WaitForDecodeOf(paths[0]);
+    WriteBytes(paths[0], MakeTestJpeg(30, 30, 9));
+    gate.ReleaseAll();
+    EXPECT_FALSE(readAhead.TakeForView(paths[0], View).has_value());
+}
+
+TEST_F(PictureReadAheadTest, AFailedDecodeGivesNothingAndTheNextPicturesStillCome) {
+    WriteTestJpeg(Path("good.jpg"), 64, 48, 1);
+    WriteTruncatedJpeg(Path("cut.jpg"), 64, 48);
+    WriteTextAsJpg(Path("text.jpg"));
+    ASSERT_TRUE(QDir().mkdir(Path("folder.jpg")));
+    WriteTestJpeg(Path("last.jpg"), 64, 48, 2);
+    const std::vector<QString> paths = {Path("good.jpg"), Path("cut.jpg"), Path("text.jpg"), Path("missing.jpg"),
+                                        Path("folder.jpg"), Path("last.jpg")};
+    PictureReadAhead readAhead;
+    readAhead.ExpectForView(paths, View);
+    readAhead.WaitUntilSettled();
+    for (const QString& path : paths) {
+        const std::optional<QImage> image = readAhead.TakeForView(path, View);
+        const int error = ErrorNumberOf([&] { Direct(path); });
+        EXPECT_EQ(image.has_value(), error == 0) << qPrintable(path);
+        if (image) {
+            EXPECT_EQ(*image, Direct(path)) << qPrintable(path);
+        }
+    }
+}
+
+TEST_F(PictureReadAheadTest, TakingAPictureDropsTheOnesBeforeItAndOnlyThose) {
+    const std::vector<QString> paths = WritePictures(4);
+    PictureReadAhead readAhead;
+    readAhead.ExpectForView(paths, View);
+    readAhead.WaitUntilSettled();
+    EXPECT_FALSE(readAhead.TakeForView(Path("never-expected.jpg"), View).has_value());
+    EXPECT_FALSE(readAhead.TakeForView(paths[2], QSize(10, 10)).has_value()) << "another scale";
+    ASSERT_TRUE(readAhead.TakeForView(paths[2], View).has_value());
+    EXPECT_FALSE(readAhead.TakeForView(paths[0], View).has_value()) << "passed over";
+    EXPECT_FALSE(readAhead.TakeForView(paths[1], View).has_value()) << "passed over";
+    EXPECT_EQ(readAhead.HeldBytes(), static_cast<size_t>(Direct(paths[3]).sizeInBytes()));
+    EXPECT_TRUE(readAhead.TakeForView(paths[3], View).has_value());
+    EXPECT_EQ(readAhead.HeldBytes(), 0u);
+}
+
+TEST_F(PictureReadAheadTest, ANewOrderKeepsThePicturesItSharesWithTheOldOne) {
+    const std::vector<QString> paths = WritePictures(4);
+    DecodeGate gate;
+    PictureReadAhead readAhead({.BeforeDecode = gate.Hook()});
+    readAhead.ExpectForView({paths[0], paths[1], paths[2]}, View);
+    readAhead.WaitUntilSettled();
+    readAhead.ExpectForView({paths[2], paths[1], paths[3]}, View);
+    readAhead.WaitUntilSettled();
+    EXPECT_EQ(readAhead.TakeForView(paths[2], View), Direct(paths[2]));
+    EXPECT_EQ(readAhead.TakeForView(paths[3], View), Direct(paths[3])) << "after the one passed over";
+    EXPECT_FALSE(readAhead.TakeForView(paths[0], View).has_value()) << "no longer expected";
+    for (const QString& path : paths)
+        EXPECT_EQ(gate.Decodes(path), 1) << qPrintable(path);
+}
+
+TEST_F(PictureReadAheadTest, HeldPicturesStayWithinTheBudgetAndTheNextOneIsNeverHeldBack) {
+    const std::vector<QString> paths = WritePictures(8);
+    // Room for two of the largest of these pictures at full size, a few of the smaller ones.
+    const size_t budget = 2 * SavingBytes(136, 78);
+    PictureReadAhead readAhead({.BudgetBytes = budget, .Workers = 4});
+    readAhead.ExpectForSaving(paths);
+    for (const QString& path : paths) {
+        readAhead.WaitUntilSettled();
+        EXPECT_LE(readAhead.HeldBytes(), budget);
+        BitmapPicture expected;
+        LoadPictureForSaving(path, expected);
+        const std::optional<BitmapPicture> picture = readAhead.TakeForSaving(path);
+        ASSERT_TRUE(picture.has_value()) << qPrintable(path);
+        EXPECT_TRUE(picture->Bits == expected.Bits) << qPrintable(path);
+    }
+}
+
+TEST_F(PictureReadAheadTest, APictureLargerThanTheBudgetIsLeftToTheCaller) {
+    WriteTestJpeg(Path("large.jpg"), 400, 300, 1);
+    WriteTestJpeg(Path("small.jpg"), 40, 30, 2);
+    PictureReadAhead readAhead({.BudgetBytes = SavingBytes(100, 100)});
+    readAhead.ExpectForSaving({Path("large.jpg"), Path("small.jpg")});
+    readAhead.WaitUntilSettled();
+    EXPECT_FALSE(readAhead.TakeForSaving(Path("large.jpg")).has_value());
+    EXPECT_TRUE(readAhead.TakeForSaving(Path("small.jpg")).has_value());
+}
+
+TEST_F(PictureReadAheadTest, APictureSwappedInLeavesTheCallersOldPixelsForTheNextDecode) {
+    const std::vector<QString> paths = WritePictures(1);
+    // The pictures of a movie are mostly of one size: the caller's buffer fits the next one.
+    const std::vector<QString> same = {paths[0], Path("same.jpg")};
+    WriteTestJpeg(same[1], 80, 50, 9);
+    PictureReadAhead readAhead({.Workers = 1});
+    BitmapPicture surface;
+    LoadPictureForSaving(same[1], surface);
+    const uint8_t* callersPixels = surface.Bits.data();
+
+    readAhead.ExpectForSaving({same[0]});
+    readAhead.WaitUntilSettled();
+    ASSERT_TRUE(readAhead.TakeForSaving(same[0], surface));
+    BitmapPicture expected;
+    LoadPictureForSaving(same[0], expected);
+    EXPECT_TRUE(surface.Bits == expected.Bits);
+    EXPECT_GT(readAhead.HeldBytes(), 0u) << "the old pixels are kept";
+
+    readAhead.ExpectForSaving({same[1]});
+    readAhead.WaitUntilSettled();
+    ASSERT_TRUE(readAhead.TakeForSaving(same[1], surface));
+    EXPECT_EQ(surface.Bits.data(), callersPixels);
+    LoadPictureForSaving(same[1], expected);
+    EXPECT_TRUE(surface.Bits == expected.Bits);
+
+    // Nothing read ahead: the caller's picture stays as it was.
+    EXPECT_FALSE(readAhead.TakeForSaving(same[0], surface));
+    EXPECT_TRUE(surface.Bits == expected.Bits);
+    readAhead.Drop();
+    EXPECT_EQ(readAhead.HeldBytes(), 0u);
+}
+
+TEST_F(PictureReadAheadTest, WorkersGiveWayAsMuchAsTheyAreTold) {
+    const std::vector<QString> paths = WritePictures(4);
+    const int callers = getpriority(PRIO_PROCESS, 0); // the calling thread's, on Linux
+    for (const int niceness : {0, 4}) {
+        PictureReadAhead readAhead({.Niceness = niceness});
+        readAhead.ExpectForView(paths, View);
+        readAhead.WaitUntilSettled();
+        const std::vector<int> workers = ThreadNiceValues(PictureReadAhead::ThreadName);
+        ASSERT_FALSE(workers.empty());
+        for (const int nice : workers)
+            EXPECT_EQ(nice, std::min(callers + niceness, 19)) << "niceness " << niceness;
+    }
+}
+
+TEST_F(PictureReadAheadTest, DroppingOrDestroyingDuringReadAheadLeavesNoThreadAndNoPicture) {
+    // Larger pictures, so that the workers are in the middle of them.
+    std::vector<QString> paths;
+    for (int i = 0; i < 24; ++i) {
+        paths.push_back(Path(QStringLiteral("big%1.jpg").arg(i)));
+        WriteTestJpeg(paths.back(), 1200, 900, static_cast<uint32_t>(i));
+    }
+    for (const bool destroy : {false, true}) {
+        auto readAhead = std::make_unique<PictureReadAhead>(PictureReadAhead::Settings{.Workers = 4});
+        readAhead->ExpectForSaving(paths);
+        EXPECT_GT(ThreadCount(PictureReadAhead::ThreadName), 0);
+        if (destroy) {
+            readAhead.reset();
+        } else {
+            readAhead->Drop();
+            EXPECT_EQ(readAhead->WorkerCount(), 0);
+            EXPECT_EQ(readAhead->HeldBytes(), 0u);
+            EXPECT_FALSE(readAhead->TakeForSaving(paths[0]).has_value()) << "dropped";
+            // Still usable afterwards.
+            readAhead->ExpectForSaving({paths[1]});
+            readAhead->WaitUntilSettled();
+            EXPECT_TRUE(readAhead->TakeForSaving(paths[1]).has_value());
+            readAhead->Drop();
+        }
+        EXPECT_EQ(ThreadCountAfterJoins(PictureReadAhead::ThreadName), 0) << (destroy ? "destroyed" : "dropped");
+    }
+}
+
+} // namespace

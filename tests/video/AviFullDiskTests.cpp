@@ -1,0 +1,147 @@
+// A disk that fills up during a movie, for real: a small file system of its own. The frames that
+// reached the disk whole stay, indexed and counted as a movie of that length would be.
+#include "video/Compressors.h"
+#include "video/MovieChecks.h"
+#include "video/MovieSession.h"
+#include "video/SmallDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace vfw;
+
+struct FullDiskCase {
+    const char* handler;
+    uint32_t keyFrameEvery; // 0: every frame a key frame
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+    *os << c.handler;
+}
+
+AVI_SAVE_OPTIONS OptionsOf(const FullDiskCase& c) {
+    AVI_SAVE_OPTIONS options = OptionsFor(MakeFourCC(c.handler));
+    if (c.keyFrameEvery != 0) {
+        options.dwFlags |= AVICOMPRESSF_KEYFRAMES;
+        options.dwKeyFrameEvery = c.keyFrameEvery;
+    }
+    return options;
+}
+
+// Positions with a gap now and then, as skipped pictures leave them.
+int32_t PositionOf(int written) {
+    return written + written / 5;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = in >= 0 && out >= 0;
+    char buffer[65536];
+    for (ssize_t n = 0; ok && (n = read(in, buffer, sizeof buffer)) > 0;)
+        ok = write(out, buffer, static_cast<size_t>(n)) == n;
+    if (in >= 0) close(in);
+    if (out >= 0) close(out);
+    return ok;
+}
+
+class FullDiskTest : public VideoLibraryTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDiskTest, WholeFramesStayIndexedAndCounted) {
+    const FullDiskCase c = GetParam();
+    const TestBitmap first = MakeTestBitmap(160, 120, 0);
+    const std::string disk = PathFor("disk");
+    const std::string kept = PathFor("kept.avi");
+    const std::string facts = PathFor("facts.ini");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(disk)));
+
+    // In the child, on the small disk: frames until the disk is full, then the command's releases.
+    const SmallDiskRun run = RunOnSmallDisk(disk, 1 << 20, [&] {
+        const std::string path = disk + "/movie.avi";
+        MovieSession s(path);
+        int32_t result = s.Open();
+        if (result == 0) result = s.CreateStream(first);
+        s.UseOptions(OptionsOf(c));
+        if (result == 0) result = s.MakeCompressed();
+        if (result == 0) result = s.SetFormat(first);
+        int written = 0;
+        for (; result == 0 && written < 100000; ++written)
+            result = s.Write(PositionOf(written), MakeTestBitmap(160, 120, written % 7));
+        const int32_t plainRelease = AVIStreamRelease(s.plain);
+        const int32_t compressedRelease = AVIStreamRelease(s.compressed);
+        const int32_t fileRelease = AVIFileRelease(s.file);
+        s.plain = s.compressed = s.file = 0;
+        struct statvfs fs {};
+        statvfs(disk.c_str(), &fs);
+        QSettings out(QString::fromStdString(facts), QSettings::IniFormat);
+        out.setValue("written", written - 1);
+        out.setValue("lastResult", result);
+        out.setValue("releases",
+                     QStringList{QString::number(plainRelease), QString::number(compressedRelease),
+                                 QString::number(fileRelease)});
+        out.setValue("files",
+                     QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size());
+        out.setValue("freeBytes", static_cast<qlonglong>(fs.f_bavail * fs.f_frsize));
+        out.setValue("totalBytes", static_cast<qlonglong>(fs.f_blocks * fs.f_frsize));
+        out.setValue("movieBytes", static_cast<qlonglong>(QFile(QString::fromStdString(path)).size()));
+        out.sync();
+        CopyFile(path, kept);
+    });
+    if (run == SmallDiskRun::Unavailable) GTEST_SKIP() << "no file system of our own can be mounted here";
+    ASSERT_EQ(run, SmallDiskRun::Ran);
+
+    QSettings in(QString::fromStdString(facts), QSettings::IniFormat);
+    const int written = in.value("written").toInt();
+    EXPECT_GT(written, 5) << "the disk should hold a few frames";
+    EXPECT_EQ(in.value("lastResult").toInt(), AVIERR_FILEWRITE) << "the disk filled up";
+    EXPECT_EQ(in.value("releases").toStringList(), (QStringList{"1", "0", QString::number(AVIERR_FILEWRITE)}))
+        << "the release that completes the movie says it is not all that was written";
+    EXPECT_EQ(in.value("files").toInt(), 1) << "nothing but the movie is left on the disk";
+    const qlonglong blocks = (in.value("movieBytes").toLongLong() + 4095) / 4096 * 4096;
+    EXPECT_GE(in.value("freeBytes").toLongLong() + blocks + 4096, in.value("totalBytes").toLongLong())
+        << "the space held back for the index is given back";
+
+    // The same frames on a disk with room, completed as usual: what the cut movie must equal.
+    const std::string reference = PathFor("reference.avi");
+    {
+        MovieSession s(reference);
+        ASSERT_EQ(s.Open(), 0);
+        ASSERT_EQ(s.CreateStream(first), 0);
+        s.UseOptions(OptionsOf(c));
+        ASSERT_EQ(s.MakeCompressed(), 0);
+        ASSERT_EQ(s.SetFormat(first), 0);
+        for (int i = 0; i < written; ++i)
+            ASSERT_EQ(s.Write(PositionOf(i), MakeTestBitmap(160, 120, i % 7)), 0);
+    }
+    const AviLayout cut = LayoutOf(kept);
+    const AviLayout whole = LayoutOf(reference);
+    EXPECT_EQ(IndexMismatch(cut), "");
+    ASSERT_EQ(cut.frames.size(), static_cast<size_t>(PositionOf(written - 1) + 1))
+        << "every whole frame stays";
+    ASSERT_EQ(cut.index.size(), whole.index.size());
+    for (size_t i = 0; i < cut.index.size(); ++i) {
+        EXPECT_EQ(cut.index[i].flags, whole.index[i].flags) << "entry " << i;
+        EXPECT_EQ(cut.index[i].offset, whole.index[i].offset) << "entry " << i;
+        EXPECT_EQ(cut.index[i].size, whole.index[i].size) << "entry " << i;
+    }
+    EXPECT_EQ(cut.mainHeader.totalFrames, whole.mainHeader.totalFrames);
+    ASSERT_EQ(cut.streamHeaders.size(), 1u);
+    EXPECT_EQ(cut.streamHeaders[0].length, whole.streamHeaders[0].length);
+    EXPECT_EQ(ProbeOf(kept).video.readFrames, written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Compressors, FullDiskTest,
+                         ::testing::Values(FullDiskCase{"DIB ", 0}, FullDiskCase{"XVID", 3}),
+                         [](const auto& info) {
+                             return std::string(info.param.handler) == "DIB "
+                                        ? std::string("DIB")
+                                        : std::string(info.param.handler);
+                         });
+
+} // namespace
