@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // flickbrook --make-movie beside Create Movie in the window and the ffmpeg command line, at equal
 // settings (the compressor at the quality the compression dialog starts with), on the movie
 // benchmark's folders of camera-like JPEGs; each run a process of its own, the median of three.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the frame-size and flicker choices cost per frame: a Motion JPEG movie of camera-like
 // 24-megapixel pictures at their own size and fitted within 1920 x 1080, each with and without
 // flicker smoothing, beside the ffmpeg command line on the same folder in the same run at equal

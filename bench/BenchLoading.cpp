@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the list, validating while loading, and scrubbing the preview, on a real window.
 
 #include "Bench.h"

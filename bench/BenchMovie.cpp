@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Create Movie against the ffmpeg command line at equal settings: frames per second, peak memory
 // and bytes per frame for each compressor, on one folder of camera-like JPEGs, both in the same
 // run, each run in a process of its own, the median of three.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames per second and bytes per frame of each compressor, on generated photo-like frames.
 #include "Bench.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by scripts/package.sh (cpack -G DEB in the build folder). Its
 # dependencies are the packages of the shared libraries the program links, as dpkg-shlibdeps
 # finds them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap class reading arbitrary files: it must refuse what it cannot honour, never crash.
 #include "FuzzSupport.h"
 #include "bitmap/cDIB.h"

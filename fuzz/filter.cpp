@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file dialogs' filter conversion and entry lookup on arbitrary text.
 #include "FuzzSupport.h"
 #include "dialogs/FilterList.h"

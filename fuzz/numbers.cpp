@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric test, its conversion and the leading-number reader on arbitrary text.
 #include "FuzzSupport.h"
 #include "platform/NumberReading.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture decoder on arbitrary bytes named .jpg: a picture or error 481 (or a file error),
 // never a crash or a giant allocation.
 #include "FuzzSupport.h"

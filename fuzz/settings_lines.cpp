@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings reader on arbitrary file contents.
 #include "FuzzSupport.h"
 #include "window/SettingsLines.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs each for a bounded time on a copy of its seed
 # corpus (fuzz/corpus/<name>); fails on the first finding. The crashing input is kept in
 # build-fuzz/findings/ — add it to fuzz/regressions/<name>/ once fixed.

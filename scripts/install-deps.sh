@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Flickbrook needs to build, run and test. Safe to run again:
 # apt-get is only called for packages that are missing.
 set -euo pipefail

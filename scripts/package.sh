@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Flickbrook and makes its Debian package:
 #   scripts/package.sh [BUILD FOLDER]
 # The package lands in <BUILD FOLDER>/packages (flickbrook_<version>-1_<arch>.deb); its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Flickbrook and starts it on the sample time-lapse folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs the whole test suite four ways: the normal
 # build, the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, built with
 # ThreadSanitizer, and a short run of every fuzz target.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon for the desktop's icon theme, drawn by the same code as the window's:
 //   make_icons OUTPUT_FOLDER NAME SIZE...
 // makes OUTPUT_FOLDER/<SIZE>x<SIZE>/apps/NAME.png for each size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the sample folder: 36 frames of a synthetic time-lapse (a sun crossing a sky over hills,
 // clouds drifting by) as IMG_0001.jpg ... IMG_0036.jpg. The same frames come out on every run.
 

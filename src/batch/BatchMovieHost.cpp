@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/BatchMovieHost.h"
 
 #include "batch/StopSignals.h"

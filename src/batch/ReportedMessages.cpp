@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/ReportedMessages.h"
 
 MsgAnswer ReportedMessages::Show(const QString& text, MsgButtons buttons, MsgIcon, const QString&) {

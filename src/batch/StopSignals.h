@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // While an object lives, SIGINT, SIGTERM and SIGHUP do not end the program: the first one is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "folder/PictureNames.h"
 
 bool IsCensusPicture(const QString& name) { return name.right(3).toLower() == QStringLiteral("jpg"); }

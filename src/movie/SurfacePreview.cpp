@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "movie/SurfacePreview.h"
 
 #include <algorithm>

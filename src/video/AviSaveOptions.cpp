@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/AviFile.h"
 
 #include "platform/OwnerWindows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The classic 16-bit key codes the handlers receive (27 Esc, 32 Space, 37-40 arrows, ...).

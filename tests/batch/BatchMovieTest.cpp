@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A movie made from the command line is the movie the window makes from the same folder with the
 // same choices.
 #include "batch/BatchMovie.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program stopped by a signal while it writes a movie, as a user's Ctrl-C or a job
 // scheduler's SIGTERM stops it.
 #include "batch/ProgramRun.h"

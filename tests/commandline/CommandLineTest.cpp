@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/ProgramRun.h"
 #include "commandline/CommandLine.h"
 #include "window/FolderChoice.h"

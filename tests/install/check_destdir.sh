@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build folder into a scratch root with DESTDIR and checks the tree:
 #   check_destdir.sh BUILD_FOLDER VERSION DESKTOP_ID
 set -euo pipefail

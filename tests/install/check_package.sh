@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build folder into a scratch folder, checks its fields and its
 # files, unpacks it into a scratch root and checks the tree there:
 #   check_package.sh BUILD_FOLDER VERSION DESKTOP_ID

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks an installed tree where the desktop looks for it:
 #   check_tree.sh ROOT PREFIX VERSION DESKTOP_ID
 # ROOT is the scratch root the tree was installed (or unpacked) into, PREFIX the prefix in it.

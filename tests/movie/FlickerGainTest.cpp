@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gains of flicker smoothing on brightness sequences: flicker goes, slow changes stay.
 #include "movie/FlickerGain.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flicker smoothing as the frame loop drives it: one position at a time, the entries ahead
 // measured before their turn.
 #include "movie/FlickerSmoother.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A frame's brightness as flicker smoothing measures it.
 #include "movie/FrameBrightness.h"
 #include "pictures/PictureCodec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One gain applied to a frame's pixels: clamped without a colour shift.
 #include "movie/FrameGain.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie files themselves, byte for byte: a change in how the pictures reach the file (the
 // decode, the temporary bitmap, the bitmap object, the loop's order and skips) shows here even
 // where the decoded frames would still look alike. Uncompressed, so the bytes do not depend on the

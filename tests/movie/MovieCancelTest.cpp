@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Esc during a movie, Esc while idle, a close during a movie, and the movies made after them.
 #include "movie/MovieFixture.h"
 

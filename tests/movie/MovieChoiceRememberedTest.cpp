@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compression dialog starts from the last movie's choice, also after a restart: the settings
 // file keeps it in lines after the classic three.
 #include "movie/MovieFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a movie writes to disk: the movie, the temporary bitmap, and (at shutdown) the settings;
 // the pictures are only ever read.
 #include "movie/MovieFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Flicker smoothing through the window: the movie's frames decoded back and their brightness
 // compared with the pictures'.
 #include "movie/MovieFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Browsing while a movie is made: the scroller and the list may move the focus, never the frames.
 #include "movie/MovieFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame-rate box: which texts make a movie, at which rate, and which are refused.
 #include "movie/MovieFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which pictures become which frames, and what the window shows while they are written.
 #include "movie/MovieFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's paints during a movie: held back between positions that follow each other faster
 // than a screen shows them, never while a modal box waits for the user, and all let go at the end.
 #include "movie/MovieFixture.h"

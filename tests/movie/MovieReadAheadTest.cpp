@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie's pictures read ahead on worker threads: whatever happens to a picture, its mark or the
 // movie after a worker has read it, the movie, its outcome and its messages are those of a movie
 // that decodes each picture at its turn; and no worker outlives the movie.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real compression dialog, end to end: what is chosen there makes the movie and is offered
 // again after a restart.
 #include "movie/MovieFixture.h"

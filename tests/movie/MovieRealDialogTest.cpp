@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button, the real Qt save dialog and the movie, end to end.
 #include "movie/MovieFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Movies that stop before their end: failures of the pictures, the temporary bitmap, the video
 // library and the list, and what the user is told about each.
 #include "movie/MovieFixture.h"

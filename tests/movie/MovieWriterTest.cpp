@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie writer on its own, as a caller without a window drives it: a plain list, marks, a
 // marker flag and a scripted compression choice.
 #include "movie/MovieFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small decodes flicker smoothing measures the pictures ahead with: on the caller's thread, or
 // read ahead on worker threads, with the same results.
 #include "movie/PictureLevels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie's preview, made from the picture the hidden surface holds instead of a second decode.
 #include "movie/SurfacePreview.h"
 #include "support/TestJpeg.h"

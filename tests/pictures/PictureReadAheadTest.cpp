@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/PictureReadAhead.h"
 #include "platform/RuntimeError.h"
 #include "support/ErrorNumber.h"

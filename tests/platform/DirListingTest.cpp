@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DirListing.h"
 #include "platform/NaturalOrder.h"
 #include "platform/RuntimeError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers a real modal dialog from inside its own event loop, as a person at the screen would.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Included in every test file (see tests/CMakeLists.txt): GoogleTest prints a QString through this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failures come back as result codes: files that cannot be created, formats that cannot be
 // written, a full disk, calls with missing or wrong arguments.
 #include "video/Compressors.h"

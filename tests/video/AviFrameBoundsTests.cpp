@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A frame is read within its own bytes: every compressor, at the pictures' size and scaled, takes
 // frames that end right before an unreadable page (rows without padding, both row orders).
 #include "video/Compressors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A disk that fills up during a movie, for real: a small file system of its own. The frames that
 // reached the disk whole stay, indexed and counted as a movie of that length would be.
 #include "video/Compressors.h"

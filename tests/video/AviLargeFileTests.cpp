@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Movies beyond 1 GB continue in OpenDML parts. The test writes 1.1 GB to the temporary folder;
 // FLICKBROOK_SKIP_LARGE_TESTS skips it, and so does a folder with less than 3 GB free.
 #include "video/MovieRepair.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reference counting, completion on the last release, the cancelled movie completed by
 // AVIFileExit, and the library staying usable after every exit.
 #include "video/Compressors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame positions: skipped positions stay empty frames so later frames keep their time, and key
 // frames fall where the options and the write flags put them.
 #include "video/Compressors.h"

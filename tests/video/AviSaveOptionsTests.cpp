@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compression-options dialog as the library runs it: what it offers and preselects, and how
 // the answer fills the options record.
 #include "video/Compressors.h"

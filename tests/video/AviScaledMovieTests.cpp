@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Movies smaller than their pictures: the library scales each full-size picture down on its way
 // into the compressor, and the stream says the movie's size everywhere.
 #include "video/Compressors.h"

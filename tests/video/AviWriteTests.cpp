@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each compressor writes short movies that FFmpeg's tools and our own RIFF reader read back.
 #include "video/Compressors.h"
 #include "video/MovieChecks.h"

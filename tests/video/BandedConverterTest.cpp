@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures converted for an encoder in bands on several threads: every byte of every plane is what
 // one converter makes of the whole picture, whatever the size, row order, bits per pixel, target
 // format and number of bands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the options record to encoder settings.
 #include "video/Compressors.h"
 #include "video/EncoderSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The movie's frame size for each choice: aspect ratio kept, never enlarged, even sides.
 #include "video/FrameSizeFit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Strips of one picture compressed apart and joined: the joined JPEG decodes to exactly what the
 // whole picture compressed at once decodes to.
 #include "pictures/TjHandle.h"

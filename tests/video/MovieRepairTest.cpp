@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Movies cut short: the repair keeps the whole frames, indexes them and makes the header say so.
 // The fixtures are laid out as the library's muxer writes movies, cut where a full disk can cut.
 #include "video/MovieRepair.h"

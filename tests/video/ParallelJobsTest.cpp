@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Work split per frame between the caller and helper threads that outlive the frame.
 #include "video/ParallelJobs.h"
 

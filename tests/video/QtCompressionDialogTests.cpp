@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real compression dialog, driven offscreen: preselection, what it shows for which
 // compressor, and the answer it gives.
 #include "video/QtCompressionDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures scaled down on their way into the compressor: what the compressor is given is the exact
 // area downscale to within a level, laid out as the movie's bitmap, and the same bytes whatever the
 // number of threads that scaled it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Closing the window when the settings cannot be written: nothing to tell the user, nothing lost.
 #include "support/FullVolume.h"
 #include "support/ScratchMount.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compression choice as extra settings lines.
 #include "window/VideoSettingsLines.h"
 #include "video/AviRecords.h"
