@@ -17,13 +17,19 @@ int32_t CompressorError(int error) {
     return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_COMPRESSOR;
 }
 
+// 4:2:0 chroma samples sit in the middle of the pixels they cover, as in the JPEGs the pictures
+// come from and as FFmpeg's decoders place them; H.264 also says so in its stream.
+constexpr AVChromaLocation ChromaSiting = AVCHROMA_LOC_CENTER;
+
 void DescribeColours(AVCodecContext& context) {
     switch (context.pix_fmt) {
     case AV_PIX_FMT_YUVJ420P:
+        context.chroma_sample_location = ChromaSiting;
         context.color_range = AVCOL_RANGE_JPEG;
         context.colorspace = AVCOL_SPC_BT470BG;
         break;
     case AV_PIX_FMT_YUV420P:
+        context.chroma_sample_location = ChromaSiting;
         context.color_range = AVCOL_RANGE_MPEG;
         context.colorspace = AVCOL_SPC_SMPTE170M;
         break;
@@ -59,7 +65,7 @@ int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format
     if (int error = avcodec_open2(&context, codec, nullptr); error < 0)
         return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_BADFORMAT;
 
-    created->converter_ = BandedConverter::Create(format, compressor.PixelFormat, SWS_BILINEAR);
+    created->converter_ = BandedConverter::Create(format, compressor.PixelFormat, ChromaSiting);
     if (!created->converter_) return AVIERR_BADFORMAT;
     if (created->WritableFrame() == nullptr) return AVIERR_MEMORY;
 
