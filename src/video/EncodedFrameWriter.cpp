@@ -46,7 +46,7 @@ int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format
                                    AVRational positionBase, std::unique_ptr<FrameWriter>& writer) {
     const AVCodec* codec = avcodec_find_encoder_by_name(compressor.EncoderName);
     if (codec == nullptr) return AVIERR_NOCOMPRESSOR;
-    std::unique_ptr<EncodedFrameWriter> created(new EncodedFrameWriter(muxer, format, settings));
+    std::unique_ptr<EncodedFrameWriter> created(new EncodedFrameWriter(muxer, format));
     created->codec_.reset(avcodec_alloc_context3(codec));
     created->packet_.reset(av_packet_alloc());
     if (!created->codec_ || !created->packet_) return AVIERR_MEMORY;
@@ -111,8 +111,9 @@ int32_t EncodedFrameWriter::Convert(const uint8_t* data, AVFrame& frame) {
     return AVIERR_OK;
 }
 
-int32_t EncodedFrameWriter::Write(int64_t position, const uint8_t* data, bool keyFrameAsked,
-                                  int32_t& bytesWritten) {
+// The encoder places the key frames (EncoderSettings): the caller's flag, set on every frame, would
+// make each one a key frame.
+int32_t EncodedFrameWriter::Write(int64_t position, const uint8_t* data, bool, int32_t& bytesWritten) {
     bytesWritten = 0;
     if (flushed_) return AVIERR_INTERNAL;
     AVFrame* writable = WritableFrame();
@@ -120,8 +121,7 @@ int32_t EncodedFrameWriter::Write(int64_t position, const uint8_t* data, bool ke
     AVFrame& frame = *writable;
     if (int32_t result = Convert(data, frame); result != AVIERR_OK) return result;
     frame.pts = position;
-    frame.pict_type =
-        keyFrameAsked && !settings_.KeyFrameIntervalChosen ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    frame.pict_type = AV_PICTURE_TYPE_NONE;
     frame.quality = codec_->global_quality;
     if (int error = avcodec_send_frame(codec_.get(), &frame); error < 0) return CompressorError(error);
     return Drain(bytesWritten);

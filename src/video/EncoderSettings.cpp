@@ -52,6 +52,14 @@ double RateFactorFromQuality(uint32_t quality) {
     return 51.0 - 39.0 * EffectiveQuality(quality) / MaxQuality;
 }
 
+int DefaultKeyFrameInterval(AVRational frameRate) {
+    constexpr int Seconds = 2;
+    constexpr int Fewest = 12;
+    if (frameRate.num <= 0 || frameRate.den <= 0) return Fewest;
+    const double frames = Seconds * av_q2d(frameRate);
+    return static_cast<int>(std::clamp<double>(std::round(frames), Fewest, 100000));
+}
+
 int ThreadCount(const Compressor& compressor, int width, int height) {
     if (compressor.MaxThreads == 0) return 0;
     const int64_t byMemory =
@@ -102,9 +110,8 @@ int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compress
     context.max_b_frames = 0;
     context.thread_count = ThreadCount(compressor, context.width, context.height);
     context.sample_aspect_ratio = AVRational{1, 1};
-    // Without a chosen interval the encoder's own one applies between the frames the caller
-    // flags as key frames.
-    if (settings.KeyFrameIntervalChosen) context.gop_size = settings.KeyFrameInterval;
+    context.gop_size = settings.KeyFrameIntervalChosen ? settings.KeyFrameInterval
+                                                       : DefaultKeyFrameInterval(context.framerate);
 
     if (settings.BitRate > 0) {
         context.bit_rate = settings.BitRate;
@@ -116,13 +123,10 @@ int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compress
 
     void* priv = context.priv_data;
     if (std::strcmp(compressor.EncoderName, "libx264") == 0) {
-        // Every frame is usually a key frame here, where veryfast gives both the speed and the
-        // smaller frames.
         if (av_opt_set(priv, "preset", "veryfast", 0) < 0) return AVIERR_COMPRESSOR;
         if (settings.RateFactor >= 0 && av_opt_set_double(priv, "crf", settings.RateFactor, 0) < 0)
             return AVIERR_COMPRESSOR;
-        // Without a key-frame interval the caller flags every frame a key frame.
-        const bool keyFramesOnly = !settings.KeyFrameIntervalChosen || settings.KeyFrameInterval <= 1;
+        const bool keyFramesOnly = context.gop_size <= 1;
         const X264Limits limits = X264LimitsFor(context.width, context.height, CoreCount(), keyFramesOnly);
         if (limits.SlicedThreads) {
             const std::string params = "sliced-threads=1:rc-lookahead=" + std::to_string(limits.Lookahead);

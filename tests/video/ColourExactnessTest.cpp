@@ -99,7 +99,12 @@ TEST_F(VideoLibraryTest, MoviesAtBestQualityKeepTheColoursLevel) {
         for (int i = 0; i < 3; ++i)
             frames.push_back(MakeTestBitmap(160, 96, i));
         const std::string path = PathFor(std::string("colours-") + handler + ".avi");
-        MovieSession::WriteMovie(path, OptionsFor(MakeFourCC(handler), 10000), frames);
+        // Key frames only: what predicted frames make of a change between pictures is the
+        // encoder's, not the colours'.
+        AVI_SAVE_OPTIONS options = OptionsFor(MakeFourCC(handler), 10000);
+        options.dwFlags |= AVICOMPRESSF_KEYFRAMES;
+        options.dwKeyFrameEvery = 1;
+        MovieSession::WriteMovie(path, options, frames);
 
         const QByteArray decoded = DecodedOf(path);
         const size_t frameBytes = static_cast<size_t>(160) * 96 * 3;
