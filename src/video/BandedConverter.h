@@ -11,10 +11,12 @@
 namespace vfw {
 
 // Converts bitmap rows into an encoder's pixel format on several threads, with a frame byte for
-// byte what one converter makes of the whole picture. The picture is cut into bands of rows, each
-// converted by a converter of its own. A packed RGB target is made pixel by pixel and a 4:2:0 one
-// from each pair of rows alone, so bands join as they are. A picture of odd height converts as one
-// band: its chroma rows are placed by the whole picture's height.
+// byte what one converter makes of the whole picture (libswscale's own threads give other 4:2:0
+// rows). The picture is cut into bands of rows, each converted by a converter of its own. A
+// packed RGB target is made pixel by pixel, so bands join as they are. 4:2:0 rows near a band's
+// edge come out as at a picture's edge: a small converter over the rows around each seam makes
+// them again and they are put in place afterwards. A picture of odd height converts as one band:
+// its chroma rows are placed by the whole picture's height.
 class BandedConverter {
 public:
     // chroma: where the target's 4:2:0 chroma samples sit, as its decoders place them (ignored for
@@ -35,19 +37,24 @@ public:
 
 private:
     // Rows [firstRow, firstRow + rows) of the picture (top row 0) through a converter of their own.
-    struct Band {
+    struct Part {
         SwsContextUPtr converter;
         int firstRow = 0;
         int rows = 0;
+        AVFrameUPtr scratch; // a seam's rows, converted before they are put in place
         bool ok = false;
     };
 
     explicit BandedConverter(const BitmapFormat& source) : source_(source) {}
-    void ConvertBand(Band& band, const uint8_t* data, const AVFrame& frame) const;
+    bool AddPart(std::vector<Part>& parts, int firstRow, int rows, AVPixelFormat target,
+                 AVChromaLocation chroma, bool scratch);
+    void ConvertPart(Part& part, const uint8_t* data, const AVFrame& frame) const;
+    void PlaceSeam(const Part& seam, const AVFrame& frame) const;
 
     BitmapFormat source_;
     int chromaShift_ = 0; // picture rows per chroma row, as a shift
-    std::vector<Band> bands_;
+    std::vector<Part> bands_;
+    std::vector<Part> seams_;
     std::unique_ptr<ParallelJobs> helpers_;
 };
 

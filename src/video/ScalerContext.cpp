@@ -19,7 +19,8 @@ bool SetChroma(SwsContext* s, const char* horizontal, const char* vertical, AVCh
 
 } // namespace
 
-SwsContextUPtr MakeScaler(const ScalerSide& from, const ScalerSide& to, int flags, int threads) {
+SwsContextUPtr MakeScaler(const ScalerSide& from, const ScalerSide& to, int flags, int threads,
+                          SwsFilter* sourceFilter) {
     SwsContextUPtr scaler(sws_alloc_context());
     SwsContext* s = scaler.get();
     if (s == nullptr || av_opt_set_int(s, "srcw", from.width, 0) < 0 ||
@@ -28,7 +29,7 @@ SwsContextUPtr MakeScaler(const ScalerSide& from, const ScalerSide& to, int flag
         av_opt_set_int(s, "dsth", to.height, 0) < 0 || av_opt_set_int(s, "dst_format", to.format, 0) < 0 ||
         av_opt_set_int(s, "sws_flags", flags, 0) < 0 || av_opt_set_int(s, "threads", threads, 0) < 0 ||
         !SetChroma(s, "src_h_chr_pos", "src_v_chr_pos", from.chroma) ||
-        !SetChroma(s, "dst_h_chr_pos", "dst_v_chr_pos", to.chroma) || sws_init_context(s, nullptr, nullptr) < 0)
+        !SetChroma(s, "dst_h_chr_pos", "dst_v_chr_pos", to.chroma) || sws_init_context(s, sourceFilter, nullptr) < 0)
         return nullptr;
     return scaler;
 }

@@ -18,7 +18,9 @@ struct ScalerSide {
     AVChromaLocation chroma = AVCHROMA_LOC_UNSPECIFIED;
 };
 
-// Null when libswscale cannot convert between the two.
-SwsContextUPtr MakeScaler(const ScalerSide& from, const ScalerSide& to, int flags, int threads = 1);
+// Null when libswscale cannot convert between the two. sourceFilter: libswscale's filter on the
+// source before scaling (it takes its own copy), or null.
+SwsContextUPtr MakeScaler(const ScalerSide& from, const ScalerSide& to, int flags, int threads = 1,
+                          SwsFilter* sourceFilter = nullptr);
 
 } // namespace vfw
