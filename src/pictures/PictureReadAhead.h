@@ -73,6 +73,10 @@ public:
     };
     std::vector<FinishedView> TakeFinishedViews();
 
+    // A new budget for what is read from now on: a smaller one lets go of spare buffers at once and
+    // of pictures held beyond it as the caller takes them.
+    void SetBudgetBytes(size_t bytes);
+
     // Stops the workers, drops every picture and waits for the workers to end.
     void Drop();
 

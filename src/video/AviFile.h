@@ -74,6 +74,11 @@ int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plain, const 
 // repeating the last column or row (the dialog says so); the others keep the exact size.
 int32_t AVIStreamSetFormat(PAVISTREAM stream, int32_t position, const void* format, int32_t size);
 
+// What the compressor behind a stream whose format is set holds at most, in bytes (its encoder's
+// buffers and threads, the frame it is given): 0 for uncompressed frames, and for a stream without
+// its format. The movie command leaves that much room beside its pictures read ahead.
+int64_t AVIStreamCompressorBytes(PAVISTREAM stream);
+
 // One frame (samples 1) at `position`; positions only grow, a skipped position stays an empty
 // frame so later frames keep their time. data holds the bitmap rows as the format describes them
 // and size is at least their size. The outputs may be null.

@@ -36,6 +36,9 @@ double RateFactorFromQuality(uint32_t quality);
 // and the frames between key frames are where a time-lapse gains.
 int DefaultKeyFrameInterval(AVRational frameRate);
 
+// What an encoder may hold for frames of this size, so that the whole movie stays within 1 GB.
+int64_t EncoderMemoryBudget(int width, int height);
+
 // Threads for a frame size: the compressor's limit, fewer for frames so large that each thread's
 // copies would take too much memory. 0: the encoder decides.
 int ThreadCount(const Compressor& compressor, int width, int height);
@@ -45,11 +48,18 @@ int ThreadCount(const Compressor& compressor, int width, int height);
 // a key frame.
 struct X264Limits {
     bool SlicedThreads = false;
+    int Threads = 0;    // sliced: at most 8; 0: x264's own
     int Lookahead = -1; // -1: x264's own
 };
 X264Limits X264LimitsFor(int width, int height, int cores, bool keyFramesOnly);
+// What x264 holds at most when run so.
+int64_t X264HeldBytes(const X264Limits& limits, int width, int height, int cores, bool keyFramesOnly);
 
 EncoderSettings SettingsFromOptions(const Compressor& compressor, const AVI_SAVE_OPTIONS& options);
+
+// What the compressor holds at most for frames of this size with these settings: its encoder's
+// buffers and threads and the frame it is given. 0 for uncompressed frames.
+int64_t CompressorHeldBytes(const Compressor& compressor, const EncoderSettings& settings, int width, int height);
 
 // Everything except pixel format and time base; the size and frame rate must be set already. 0 or
 // an AVIERR_* code.
