@@ -93,6 +93,25 @@ TEST_F(BatchCommandLineTest, EachOptionIsReadIntoTheMoviesChoices) {
         {{"--overwrite"}, Expected([](BatchChoices& c) { c.overwrite = true; })},
         {{"--quiet"}, Expected([](BatchChoices& c) { c.quiet = true; })},
         {{"--fps", "10", "--fps", "12"}, Expected([](BatchChoices& c) { c.framesPerSecond = 12; })},
+        {{"--compressor", "h264", "--keyframe-every", "1"}, Expected([](BatchChoices& c) {
+             c.compression.fccHandler = *CompressorNamed("h264");
+             c.compression.useKeyFrameEvery = true;
+             c.compression.keyFrameEvery = 1;
+         })},
+        {{"--keyframe-every=9999", "--compressor", "mpeg4"}, Expected([](BatchChoices& c) {
+             c.compression.fccHandler = *CompressorNamed("mpeg4");
+             c.compression.useKeyFrameEvery = true;
+             c.compression.keyFrameEvery = 9999;
+         })},
+        {{"--data-rate", "1"}, Expected([](BatchChoices& c) {
+             c.compression.useDataRate = true;
+             c.compression.bytesPerSecond = 1024;
+         })},
+        {{"--compressor", "h264", "--data-rate", "2097151"}, Expected([](BatchChoices& c) {
+             c.compression.fccHandler = *CompressorNamed("h264");
+             c.compression.useDataRate = true;
+             c.compression.bytesPerSecond = 2097151 * 1024;
+         })},
     };
     for (const Case& c : cases) {
         const std::string label = c.options.join(' ').toStdString();
@@ -152,6 +171,24 @@ TEST_F(BatchCommandLineTest, MistakesAreRefusedWithOneLineAndExitStatus2) {
          "--quality '-1': a whole number from 0 to 100"},
         {{"--make-movie", "out.avi", "--quality", "7.5", "shots"},
          "--quality '7.5': a whole number from 0 to 100"},
+        {{"--make-movie", "out.avi", "--compressor", "h264", "--keyframe-every", "0", "shots"},
+         "--keyframe-every '0': a whole number of frames from 1 to 9999"},
+        {{"--make-movie", "out.avi", "--compressor", "h264", "--keyframe-every", "10000", "shots"},
+         "--keyframe-every '10000': a whole number of frames from 1 to 9999"},
+        {{"--make-movie", "out.avi", "--compressor", "h264", "--keyframe-every", "12abc", "shots"},
+         "--keyframe-every '12abc': a whole number of frames from 1 to 9999"},
+        {{"--make-movie", "out.avi", "--keyframe-every", "30", "shots"},
+         "--keyframe-every '30': mjpeg makes every frame a key frame; mpeg4 and h264 take an interval"},
+        {{"--make-movie", "out.avi", "--compressor", "ffv1", "--keyframe-every", "30", "shots"},
+         "--keyframe-every '30': ffv1 makes every frame a key frame"},
+        {{"--make-movie", "out.avi", "--data-rate", "0", "shots"},
+         "--data-rate '0': a whole number of KB a second from 1 to 2097151"},
+        {{"--make-movie", "out.avi", "--data-rate", "2097152", "shots"},
+         "--data-rate '2097152': a whole number of KB a second from 1 to 2097151"},
+        {{"--make-movie", "out.avi", "--data-rate", "-5", "shots"},
+         "--data-rate '-5': a whole number of KB a second"},
+        {{"--make-movie", "out.avi", "--compressor", "full", "--data-rate", "500", "shots"},
+         "--data-rate '500': full has no data rate; mjpeg, mpeg4 and h264 take one"},
         {{"--make-movie", "out.avi", "--every", "0", "shots"},
          "--every '0': There is not a valid value for every Nth Frame"},
         {{"--make-movie", "out.avi", "--every", "100", "shots"},
@@ -228,6 +265,10 @@ TEST_F(BatchCommandLineTest, MovieOptionsWithoutMakeMovieAreRefusedForTheWindow)
     }
     EXPECT_EQ(Read({"--fps", "12", "shots"}).errors,
               "flickbrook: --fps is for a movie made with --make-movie\n");
+    EXPECT_EQ(Read({"--keyframe-every", "12", "shots"}).errors,
+              "flickbrook: --keyframe-every is for a movie made with --make-movie\n");
+    EXPECT_EQ(Read({"--data-rate=500", "shots"}).errors,
+              "flickbrook: --data-rate is for a movie made with --make-movie\n");
     // After "--" everything is a folder name, also a word that looks like the option.
     const StartRequest afterDashes = Read({"--", "--make-movie"});
     EXPECT_EQ(afterDashes.action, StartAction::ShowWindow);
@@ -238,6 +279,7 @@ TEST_F(BatchCommandLineTest, HelpNamesTheMovieOptionsAndTheCompressorsThisBuildH
     const StartRequest help = Read({"--help"});
     for (const char* part : {"--make-movie <movie.avi>", "--fps <n>", "--compressor <name>", "--quality <q>",
                              "--every <n>", "--range <A-B>", "--reverse", "--size <WxH>", "--smooth-flicker",
+                             "--keyframe-every <n>", "--data-rate <kbps>",
                              "--no-check", "--overwrite", "--quiet"})
         EXPECT_TRUE(help.output.contains(QLatin1String(part))) << part;
     for (const QString& name : AvailableCompressorNames())
