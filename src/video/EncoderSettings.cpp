@@ -187,8 +187,10 @@ int32_t ApplyEncoderSettings(AVCodecContext& context, const Compressor& compress
             context.rc_buffer_size = static_cast<int>(std::min<int64_t>(settings.BitRate, INT32_MAX));
         }
     } else if (std::strcmp(compressor.EncoderName, "ffv1") == 0) {
-        // Version 3 cuts each frame into slices, which lets it use every core.
-        context.level = 3;
+        // Version 3 cuts each frame into slices, which lets it use every core. Its slices are at
+        // least two across and two down, and a slice one pixel wide or high does not come back as
+        // it went in (FFmpeg 5.1): narrower or lower pictures take version 1, one slice.
+        context.level = context.width >= 4 && context.height >= 4 ? 3 : 1;
     }
     return AVIERR_OK;
 }
