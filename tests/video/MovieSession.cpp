@@ -6,11 +6,12 @@ MovieSession::~MovieSession() {
 }
 
 int32_t MovieSession::Open() {
-    return AVIFileOpen(&file, path_.c_str(), OF_WRITE | OF_CREATE, nullptr);
+    return AVIFileOpen(&file, path_.c_str(), OF_WRITE | OF_CREATE, handler_);
 }
 
-int32_t MovieSession::CreateStream(const TestBitmap& first, uint32_t rate, uint32_t scale) {
+int32_t MovieSession::CreateStream(const TestBitmap& first, uint32_t rate, uint32_t scale, uint32_t length) {
     AVI_STREAM_INFO info{};
+    info.dwLength = length;
     info.fccType = mmioStringToFOURCCA(streamtypeVIDEO, 0);
     info.dwScale = scale;
     info.dwRate = rate;
@@ -49,8 +50,9 @@ void MovieSession::ReleaseAll() {
 }
 
 void MovieSession::WriteMovie(const std::string& path, const AVI_SAVE_OPTIONS& options,
-                              const std::vector<TestBitmap>& frames, uint32_t rate, uint32_t scale) {
-    MovieSession s(path);
+                              const std::vector<TestBitmap>& frames, uint32_t rate, uint32_t scale,
+                              const void* handler) {
+    MovieSession s(path, handler);
     ASSERT_EQ(s.Open(), 0);
     ASSERT_EQ(s.CreateStream(frames.front(), rate, scale), 0);
     s.UseOptions(options);
