@@ -205,26 +205,26 @@ int32_t MovieMuxer::Finish() {
     }
     // The held-back room is what the index is written into, by the trailer or by the repair.
     if (reservation_) reservation_->Release();
-    if (mp4_) return FinishMp4();
-    if (av_write_trailer(context_.get()) < 0) result = AVIERR_FILEWRITE;
-    context_->pb = nullptr;
-    if (!output_->Flush()) result = AVIERR_FILEWRITE;
-    // After a failed write the trailer writes nothing more; the repair finishes what reached
-    // the disk instead.
-    if (result != AVIERR_OK) RepairCutShortMovie(output_->Descriptor(), keyFrames_);
+    if (mp4_) {
+        if (!FinishMp4()) result = AVIERR_FILEWRITE;
+    } else {
+        if (av_write_trailer(context_.get()) < 0) result = AVIERR_FILEWRITE;
+        context_->pb = nullptr;
+        if (!output_->Flush()) result = AVIERR_FILEWRITE;
+        // After a failed write the trailer writes nothing more; the repair finishes what reached
+        // the disk instead.
+        if (result != AVIERR_OK) RepairCutShortMovie(output_->Descriptor(), keyFrames_);
+    }
     if (!output_->Close()) result = AVIERR_FILEWRITE;
     return result;
 }
 
-int32_t MovieMuxer::FinishMp4() {
+bool MovieMuxer::FinishMp4() {
     // The muxer's own trailer would index every packet it was given, also one that failed to
     // reach the file; the layout indexes those that are whole there.
-    int32_t result = failed_ ? AVIERR_FILEWRITE : AVIERR_OK;
-    if (!output_->Flush()) result = AVIERR_FILEWRITE;
+    const bool flushed = output_->Flush();
     context_->pb = nullptr;
-    if (!mp4_->Finish(output_->Descriptor())) result = AVIERR_FILEWRITE;
-    if (!output_->Close()) result = AVIERR_FILEWRITE;
-    return result;
+    return mp4_->Finish(output_->Descriptor()) && flushed;
 }
 
 } // namespace vfw

@@ -57,7 +57,8 @@ private:
     MovieMuxer() = default;
     int32_t WriteOne(int64_t position, AVPacket& packet);
     int32_t WriteSample(int64_t position, AVPacket& packet);
-    int32_t FinishMp4();
+    // Writes the MP4 file's index; false when the file could not be finished.
+    bool FinishMp4();
 
     std::unique_ptr<MovieFileOutput> output_; // outlives the context, which writes through it
     std::unique_ptr<SpaceReservation> reservation_;
