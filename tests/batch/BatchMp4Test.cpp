@@ -68,9 +68,7 @@ TEST_F(BatchMp4Test, ASignalMidMovieLeavesAPlayableMp4OfTheFramesWritten) {
     const int written = m.captured(1).toInt();
     ASSERT_GT(written, 0);
     ASSERT_LT(written, Count);
-    std::vector<int> positions;
-    for (int p = 0; p < written; ++p)
-        positions.push_back(p);
+    const std::vector<int> positions = FirstPositions(static_cast<size_t>(written));
     ExpectPlayableMp4(movie, pictures.mid(0, written), positions, Width, Height);
 }
 
@@ -86,9 +84,7 @@ TEST_F(BatchMp4Test, ADiskThatFillsUpEndsWithStatus4AndAPlayableMp4OfTheWholeFra
     const size_t written = Mp4FactsOf(movie.toStdString()).track.sizes.size();
     EXPECT_GT(written, 3u) << "some frames fit";
     EXPECT_LT(written, 100u) << "the disk filled up";
-    std::vector<int> positions;
-    for (int p = 0; p < static_cast<int>(written); ++p)
-        positions.push_back(p);
+    const std::vector<int> positions = FirstPositions(static_cast<size_t>(written));
     ExpectPlayableMp4(movie, pictures.mid(0, static_cast<qsizetype>(written)), positions, 64, 48);
 }
 

@@ -142,6 +142,13 @@ std::vector<uint32_t> MovieFixture::ChunkSizes(const QString& moviePath) {
     return sizes;
 }
 
+std::vector<int> MovieFixture::FirstPositions(size_t count) {
+    std::vector<int> positions(count);
+    for (size_t p = 0; p < count; ++p)
+        positions[p] = static_cast<int>(p);
+    return positions;
+}
+
 void MovieFixture::ExpectPlayableMp4(const QString& moviePath, const QStringList& pictures,
                                      const std::vector<int>& positions, int width, int height) {
     ASSERT_EQ(static_cast<size_t>(pictures.size()), positions.size());

@@ -161,9 +161,7 @@ TEST_F(MovieMp4Test, EscOrACloseLeavesAPlayableMp4OfTheFramesWritten) {
         const size_t written = Mp4FactsOf(movie.toStdString()).track.sizes.size();
         ASSERT_GE(written, 5u);
         ASSERT_LE(written, 6u);
-        std::vector<int> positions;
-        for (int p = 0; p < static_cast<int>(written); ++p)
-            positions.push_back(p);
+        const std::vector<int> positions = FirstPositions(written);
         ExpectPlayableMp4(movie, pictures.mid(0, static_cast<qsizetype>(written)), positions, 32, 24);
     }
 }
@@ -185,9 +183,7 @@ TEST_F(MovieMp4Test, ADiskThatFillsUpLeavesAPlayableMp4OfTheWholeFrames) {
     const size_t written = Mp4FactsOf(movie.toStdString()).track.sizes.size();
     EXPECT_GT(written, 3u) << "some frames fit";
     EXPECT_LT(written, 100u) << "the disk filled up";
-    std::vector<int> positions;
-    for (int p = 0; p < static_cast<int>(written); ++p)
-        positions.push_back(p);
+    const std::vector<int> positions = FirstPositions(static_cast<size_t>(written));
     ExpectPlayableMp4(movie, pictures.mid(0, static_cast<qsizetype>(written)), positions, 64, 48);
 }
 

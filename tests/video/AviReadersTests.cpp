@@ -30,12 +30,7 @@ TEST_P(AviReadersTest, GStreamerAndMpvPlayEveryFrameAtItsTime) {
         const TestBitmap first = MakeTestBitmap(160, 120, 0);
         ASSERT_EQ(s.Open(), 0);
         ASSERT_EQ(s.CreateStream(first), 0);
-        AVI_SAVE_OPTIONS options = OptionsFor(MakeFourCC(c.handler));
-        if (c.keyFrameEvery != 0) {
-            options.dwFlags |= AVICOMPRESSF_KEYFRAMES;
-            options.dwKeyFrameEvery = c.keyFrameEvery;
-        }
-        s.UseOptions(options);
+        s.UseOptions(OptionsFor(MakeFourCC(c.handler), 7500, c.keyFrameEvery));
         ASSERT_EQ(s.MakeCompressed(), 0);
         ASSERT_EQ(s.SetFormat(first), 0);
         for (size_t i = 0; i < positions.size(); ++i)

@@ -49,6 +49,14 @@ void MovieSession::ReleaseAll() {
     plain = compressed = file = 0;
 }
 
+QStringList MovieSession::ReleaseAllReporting() {
+    QStringList results;
+    results << QString::number(AVIStreamRelease(plain)) << QString::number(AVIStreamRelease(compressed))
+            << QString::number(AVIFileRelease(file));
+    plain = compressed = file = 0;
+    return results;
+}
+
 void MovieSession::WriteMovie(const std::string& path, const AVI_SAVE_OPTIONS& options,
                               const std::vector<TestBitmap>& frames, uint32_t rate, uint32_t scale,
                               const void* handler) {
@@ -63,12 +71,16 @@ void MovieSession::WriteMovie(const std::string& path, const AVI_SAVE_OPTIONS& o
     s.ReleaseAll();
 }
 
-AVI_SAVE_OPTIONS OptionsFor(uint32_t handler, uint32_t quality) {
+AVI_SAVE_OPTIONS OptionsFor(uint32_t handler, uint32_t quality, uint32_t keyFrameEvery) {
     AVI_SAVE_OPTIONS options{};
     options.fccType = vfw::StreamTypeVideo;
     options.fccHandler = handler;
     options.dwQuality = quality;
     options.dwFlags = vfw::AVICOMPRESSF_VALID;
+    if (keyFrameEvery != 0) {
+        options.dwFlags |= vfw::AVICOMPRESSF_KEYFRAMES;
+        options.dwKeyFrameEvery = keyFrameEvery;
+    }
     return options;
 }
 

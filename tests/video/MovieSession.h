@@ -5,6 +5,7 @@
 #include "video/CompressionDialogScript.h"
 #include "video/TestBitmaps.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
@@ -30,6 +31,8 @@ public:
     int32_t Write(int32_t position, const TestBitmap& frame);
     // The command's release order: plain stream, compressed stream, file.
     void ReleaseAll();
+    // The same, with each release's result, in that order.
+    QStringList ReleaseAllReporting();
 
     // Open, stream, compressor from `options`, format, one frame per bitmap at positions 0, 1, ...
     // and the releases. ADD_FAILURE on the first non-zero result.
@@ -47,8 +50,9 @@ private:
     const void* handler_ = nullptr;
 };
 
-// Options naming a compressor, as the dialog fills them (no interval, no data rate).
-AVI_SAVE_OPTIONS OptionsFor(uint32_t handler, uint32_t quality = 7500);
+// Options naming a compressor, as the dialog fills them: no data rate, and a key-frame interval
+// only when `keyFrameEvery` is not 0.
+AVI_SAVE_OPTIONS OptionsFor(uint32_t handler, uint32_t quality = 7500, uint32_t keyFrameEvery = 0);
 
 // A fresh temporary folder per test; the library is exited after every test.
 class VideoLibraryTest : public ::testing::Test {
