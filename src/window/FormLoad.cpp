@@ -60,4 +60,9 @@ void fMain::Form_Load() {
     TakeCensus(true);
     lblStatus->setText(QStringLiteral("First choose the folder containing your JPG's"));
     FormLoading = false;
+    // Started on a folder (or a picture in it), the user has already chosen: its pictures are
+    // loaded as the button loads them. The remembered folder waits for the button, as always.
+    if (!environment_.startFolder.isEmpty() && Dirlist->Path() == environment_.startFolder &&
+        cmdFileOpen->isEnabled())
+        cmdFileOpen_Click();
 }
