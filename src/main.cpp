@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <optional>
 
 namespace {
@@ -77,11 +76,6 @@ int main(int argc, char** argv) {
     messageBox.SetOwner(&window);
     inputBox.SetOwner(&window);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
-    }
     window.Load();
     return app.exec();
 }

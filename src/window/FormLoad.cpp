@@ -55,6 +55,7 @@ void fMain::Form_Load() {
     IniFileNumber = 1;
     chkErrorChecking->setChecked(true);
     Guard(rule, [this] { ReadInifile(); });
+    PlaceWindow();
     // A folder named on the command line outranks the remembered one, as a later settings line would.
     if (!environment_.startFolder.isEmpty()) ShowSettingsFolder(environment_.startFolder);
     TakeCensus(true);
