@@ -43,9 +43,11 @@ void fMain::PlaceWindow() {
 WindowPlace fMain::CurrentPlace() const {
     const bool maximized = isMaximized();
     const QRect normal = maximized ? normalGeometry() : geometry();
-    // move() places the frame, resize() sizes the client area, as the line keeps them.
+    // move() places the frame, resize() sizes the client area, as the line keeps them. A desktop
+    // without a window manager lets a window be made smaller than it can be; it opens at its
+    // smallest again.
     const QPoint frameOffset = geometry().topLeft() - pos();
-    return {normal.topLeft() - frameOffset, normal.size(), maximized};
+    return {normal.topLeft() - frameOffset, normal.size().expandedTo(DefaultWindowSize), maximized};
 }
 
 QString fMain::WindowPlaceLine() const {
