@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream appstream-util lintian man-db bash-completion binutils
   # Independent readers the movie tests play the movies back with.
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-base-apps gstreamer1.0-plugins-good
   gstreamer1.0-libav mpv
