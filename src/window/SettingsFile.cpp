@@ -7,6 +7,7 @@
 #include "video/AviFile.h"
 #include "window/DriveList.h"
 #include "window/FolderList.h"
+#include "window/ListSettingsLines.h"
 #include "window/SettingsLines.h"
 #include "window/VideoSettingsLines.h"
 
@@ -35,6 +36,8 @@ void fMain::ReadInifile() {
         if (TurnsErrorCheckingOff(IniLine)) chkErrorChecking->setChecked(false);
         if (auto fps = FrameRateOfLine(IniLine)) txtFPS->setText(*fps);
         ReadVideoSettingsLine(IniLine, video);
+        if (bool byTime = chkCaptureOrder->isChecked(); ReadListSettingsLine(IniLine, byTime))
+            chkCaptureOrder->setChecked(byTime);
     }
     vfw::SetPreselectedChoice(video);
 }
@@ -56,6 +59,7 @@ void fMain::SaveInifile() {
                                                            : QStringLiteral("DontUseErrorChecking")) +
                             QStringLiteral("\r\nFPS") +
                             (IsNumeric(fps) ? fps.trimmed() : QStringLiteral("10")) + QStringLiteral("\r\n") +
+                            ListSettingsLinesOf(chkCaptureOrder->isChecked()) +
                             VideoSettingsLinesOf(vfw::PreselectedChoice());
 
     // A read-only settings file is the user's wish to keep it as it is (whoever runs the program).

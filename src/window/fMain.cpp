@@ -137,6 +137,17 @@ void fMain::CreateControls() {
     chkErrorChecking->setToolTip(errorCheckTip);
     cmdMarkRange = MakeButton(this, "cmdMarkRange", QStringLiteral("Mark - Unmark Range"),
                               FromTwips(120, 5160, 2205, 315));
+    // In the options frame's free corner, beside chkReverse and under txtFPS, named as the other
+    // boxes are by a label before it.
+    lblCaptureOrder = MakeLabel(this, "lblCaptureOrder", QStringLiteral("&Order by capture time"),
+                                FromTwips(3240, 5940, 1455, 315), right);
+    chkCaptureOrder = MakeCheckBox(this, "chkCaptureOrder", FromTwips(4725, 5940, 255, 255), false);
+    lblCaptureOrder->setBuddy(chkCaptureOrder);
+    const QString captureOrderTip = QStringLiteral(
+        "Load the pictures in the order they were taken (the capture time the camera wrote into each), "
+        "not by name; pictures without a capture time follow in name order (Alt+O)");
+    lblCaptureOrder->setToolTip(captureOrderTip);
+    chkCaptureOrder->setToolTip(captureOrderTip);
 
     // The scroll bar lies over the bottom of the preview; the outlines lie over their rows.
     HScroll1->raise();
@@ -146,17 +157,19 @@ void fMain::CreateControls() {
     // Accessible names let screen readers and tools tell the unlabeled check boxes apart.
     chkErrorChecking->setAccessibleName(lblErrrorCheck->text());
     chkReverse->setAccessibleName(lblReverse->text());
+    chkCaptureOrder->setAccessibleName(QStringLiteral("Order by capture time"));
     txtFPS->setAccessibleName(lblfps->text());
-    for (QLabel* label : {lblStatus, lblfps, lblReverse, lblPreview, lblFouteHB, lblErrrorCheck})
+    for (QLabel* label : {lblStatus, lblfps, lblReverse, lblPreview, lblFouteHB, lblErrrorCheck, lblCaptureOrder})
         label->setFocusPolicy(Qt::NoFocus);
     for (QLabel* label : {lblfps, lblReverse, lblErrrorCheck}) FitTextToWidth(label, label->text(), 2);
+    FitTextToWidth(lblCaptureOrder, chkCaptureOrder->accessibleName(), 2);
     for (QPushButton* button : {cmdFileOpen, cmdWriteAVI, cmdMarkAll, cmdUnMarkAll, cmdMarkEveryNth, cmdMarkRange})
         FitTextToWidth(button, button->text(), 8);
 }
 
 void fMain::SetTabOrder() {
     QWidget* order[] = {cmdFileOpen, lstDIBList, cmdWriteAVI, txtFPS, Dirlist, Drvlist, cmdMarkAll,
-                        cmdUnMarkAll, cmdMarkEveryNth, cmbEveryNth, chkReverse, HScroll1, chkErrorChecking,
+                        cmdUnMarkAll, cmdMarkEveryNth, cmbEveryNth, chkReverse, chkCaptureOrder, HScroll1, chkErrorChecking,
                         cmdMarkRange};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }

@@ -69,6 +69,9 @@ public:
     PreviewImage* imgPreview = nullptr;
     OutlineShape* Shape1 = nullptr;
     OutlineShape* Shape2 = nullptr;
+    // Beside chkReverse: the list in the order the pictures were taken.
+    QLabel* lblCaptureOrder = nullptr;
+    QCheckBox* chkCaptureOrder = nullptr;
 
     // ---- window state ----
     int32_t PictureCount = 0;

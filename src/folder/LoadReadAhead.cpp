@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "folder/ValidationAhead.h"
+#include "folder/LoadReadAhead.h"
 
 #include "folder/ListCandidates.h"
 #include "platform/DirListing.h"
+#include "pictures/ExifTime.h"
 #include "pictures/PreviewPictures.h"
 
 #include <vector>
 
-ValidationAhead::ValidationAhead(bool validating, PreviewPictures& previews, const QString& folder,
-                                 const QString& firstName, QSize view)
-    : previews_(validating ? &previews : nullptr) {
+LoadReadAhead::LoadReadAhead(bool validating, bool readingTimes, PreviewPictures& previews, const QString& folder,
+                             const QString& firstName, QSize view)
+    : previews_(validating || readingTimes ? &previews : nullptr) {
     if (!previews_ || firstName.isEmpty()) return;
     std::vector<QString> names = DirRemaining();
     names.insert(names.begin(), firstName);
@@ -19,9 +20,15 @@ ValidationAhead::ValidationAhead(bool validating, PreviewPictures& previews, con
         if (QString path = CandidatePath(folder, name); !path.isEmpty())
             candidates.push_back(std::move(path));
     }
-    previews_->Expect(candidates, view);
+    if (readingTimes) previews_->ReadAhead().ExpectTimes(candidates);
+    if (validating) previews_->Expect(candidates, view);
 }
 
-ValidationAhead::~ValidationAhead() {
+LoadReadAhead::~LoadReadAhead() {
     if (previews_) previews_->StopExpecting();
+}
+
+std::optional<CaptureTime> LoadReadAhead::TimeOf(const QString& path) {
+    if (!previews_) return ReadCaptureTime(path);
+    return previews_->ReadAhead().TakeTime(path);
 }
