@@ -33,6 +33,8 @@ const Placement placements[] = {
     {"chkErrorChecking", 2925, 5580, 255, 255, true}, {"cmdMarkRange", 120, 5160, 2205, 315, true},
     {"imgPreview", 5160, 120, 8460, 6345, true},    {"Shape1", 120, 5520, 4935, 735, true},
     {"Shape2", 120, 6285, 4935, 480, true},
+    // Beside chkReverse, under txtFPS.
+    {"lblCaptureOrder", 3240, 5940, 1455, 315, true}, {"chkCaptureOrder", 4725, 5940, 255, 255, true},
 };
 
 int Px(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
@@ -91,7 +93,7 @@ TEST_F(WindowLayoutTest, TabWalksTheControlsInTheirOrderSkippingDisabledOnes) {
     ASSERT_EQ(QApplication::focusWidget(), w.cmdFileOpen);
     // Create Movie and the marking commands are disabled after start-up; labels take no focus.
     const char* expected[] = {"lstDIBList", "txtFPS", "Dirlist", "Drvlist", "cmbEveryNth", "chkReverse",
-                              "HScroll1", "chkErrorChecking", "cmdFileOpen"};
+                              "chkCaptureOrder", "HScroll1", "chkErrorChecking", "cmdFileOpen"};
     for (const char* name : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -100,6 +102,22 @@ TEST_F(WindowLayoutTest, TabWalksTheControlsInTheirOrderSkippingDisabledOnes) {
         if (focus->parentWidget() && focus->parentWidget()->objectName() == "cmbEveryNth") focus = focus->parentWidget();
         EXPECT_EQ(focus->objectName().toStdString(), name);
     }
+}
+
+TEST_F(WindowLayoutTest, TheCaptureOrderBoxIsNamedToldAndReachedByAltO) {
+    fMain& w = Start();
+    EXPECT_EQ(w.chkCaptureOrder->accessibleName(), "Order by capture time");
+    EXPECT_EQ(w.lblCaptureOrder->buddy(), w.chkCaptureOrder);
+    EXPECT_EQ(w.lblCaptureOrder->toolTip(), w.chkCaptureOrder->toolTip());
+    EXPECT_TRUE(w.chkCaptureOrder->toolTip().contains("order they were taken"));
+    EXPECT_EQ(w.chkCaptureOrder->palette().color(QPalette::Window), QColor(72, 91, 71));
+    EXPECT_FALSE(w.chkCaptureOrder->isChecked());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);
+    // The label clicks its box as a button shows a click: a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.chkCaptureOrder->isChecked(); }));
+    EXPECT_EQ(QApplication::focusWidget(), w.chkCaptureOrder);
 }
 
 TEST_F(WindowLayoutTest, IconHasThreeSizes) {
