@@ -60,6 +60,7 @@ void PutInCaptureOrder(fMain& w, const std::vector<std::optional<CaptureTime>>& 
 void fMain::cmdFileOpen_Click() {
     // A census or a movie under way owns the list and the one directory listing.
     if (Busy && LoadingGeneration != ListGeneration) return;
+    StopPlayback();
 
     Busy = true;
     SetTextColour(lblPreview, QColor(0, 0, 0));

@@ -92,6 +92,8 @@ public:
     // Bytes of the pictures held or being decoded, and of the spare buffers.
     size_t HeldBytes() const;
     int WorkerCount() const;
+    // The most workers it starts.
+    int MaxWorkers() const { return maxWorkers_; }
     // The name the workers carry (in /proc, debuggers and profilers).
     static constexpr const char* ThreadName = "picture-reader";
 

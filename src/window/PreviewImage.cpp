@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/PreviewImage.h"
 
+#include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 PreviewImage::PreviewImage(QWidget* parent) : QWidget(parent) {
@@ -15,6 +17,16 @@ void PreviewImage::SetPicture(QImage picture) {
 }
 
 void PreviewImage::Refresh() { repaint(); }
+
+bool PreviewImage::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) emit ToolTipWanted();
+    return QWidget::event(event);
+}
+
+void PreviewImage::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) emit DoubleClicked();
+    QWidget::mouseDoubleClickEvent(event);
+}
 
 void PreviewImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/fMain.h"
 
+#include "marking/PlaybackRun.h"
 #include "pictures/PictureCodec.h"
 #include "pictures/PreviewPictures.h"
 #include "window/AppIcon.h"
@@ -28,6 +29,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -72,6 +74,8 @@ fMain::fMain(WindowServices services, ProgramEnvironment environment, QWidget* p
     setAcceptDrops(true);
     setFont(WindowFont(8));
     CreateControls();
+    playbackTimer_ = new QTimer(this);
+    playbackTimer_->setTimerType(Qt::PreciseTimer);
     // Every drop is the window's: a text box would otherwise take a dropped folder as typed text.
     for (QWidget* child : findChildren<QWidget*>()) child->setAcceptDrops(false);
     SetTabOrder();
@@ -165,6 +169,8 @@ void fMain::CreateControls() {
     FitTextToWidth(lblCaptureOrder, chkCaptureOrder->accessibleName(), 2);
     for (QPushButton* button : {cmdFileOpen, cmdWriteAVI, cmdMarkAll, cmdUnMarkAll, cmdMarkEveryNth, cmdMarkRange})
         FitTextToWidth(button, button->text(), 8);
+    // How to play, until the pointer first rests on the preview.
+    imgPreview->setToolTip(PreviewToolTip());
 }
 
 void fMain::SetTabOrder() {
@@ -212,6 +218,10 @@ void fMain::ConnectHandlers() {
     connect(HScroll1, &PreviewScrollBar::KeyReleased, this,
             [this](int key) { RunHandler([this, key] { HScroll1_KeyUp(key, 0); }); });
     connect(cmdWriteAVI, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdWriteAVI_Click(); }); });
+    connect(imgPreview, &PreviewImage::DoubleClicked, this, [this] { RunHandler([this] { imgPreview_DblClick(); }); });
+    connect(imgPreview, &PreviewImage::ToolTipWanted, this,
+            [this] { RunHandler([this] { imgPreview->setToolTip(PreviewToolTip()); }); });
+    connect(playbackTimer_, &QTimer::timeout, this, [this] { RunHandler([this] { PlaybackTick(); }); });
 }
 
 void fMain::Load() {
@@ -242,6 +252,7 @@ bool fMain::eventFilter(QObject* watched, QEvent* event) {
 
 void fMain::closeEvent(QCloseEvent* event) {
     // The close is never refused, and a failing clean-up must not stop it.
+    RunHandler([this] { StopPlayback(); });
     RunHandler([this] { Form_QueryUnload(); });
     RunHandler([this] { Form_Unload(); });
     // No decode keeps running for a window that is gone.
