@@ -127,7 +127,8 @@ void fMain::PlaybackTick() {
     ExpectPlayback(run);
     if (seconds - run.statusShownAt >= StatusSeconds) {
         run.statusShownAt = seconds;
-        lblStatus->setText(RateText(run.schedule.Rate(seconds), run.framesPerSecond));
+        // Measured over intervals, the rate wavers a little around the one asked for; more is not reached.
+        lblStatus->setText(RateText(std::min<double>(run.schedule.Rate(seconds), run.framesPerSecond), run.framesPerSecond));
     }
 }
 
