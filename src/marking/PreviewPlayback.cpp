@@ -133,9 +133,10 @@ void fMain::PlaybackTick() {
 }
 
 QString fMain::PreviewToolTip() const {
+    // Plain-text tooltips do not wrap: the lines are kept short.
     QString text = QStringLiteral(
-        "Double-click the picture (or press Enter in the list or on the scroll bar) to play the marked "
-        "pictures from this one, as the movie will show them; a double-click, Enter or Esc stops");
+        "Double-click the picture to play the marked pictures from this one as the movie will show them,\n"
+        "or press Enter in the list or on the scroll bar; a double-click, Enter or Esc stops");
     const int v = HScroll1->Value();
     if (v < 0 || v >= PictureSlots || PictureFiles[static_cast<size_t>(v)].isEmpty()) return text;
     const std::optional<CaptureTime> time = ReadCaptureTime(PictureFiles[static_cast<size_t>(v)]);

@@ -7,6 +7,7 @@
 #include "window/AppIcon.h"
 #include "window/CheckList.h"
 #include "window/DriveList.h"
+#include "window/FittingLabel.h"
 #include "window/FolderChoice.h"
 #include "window/FolderList.h"
 #include "window/KeyCodes.h"
@@ -45,9 +46,10 @@ template <class W> W* Place(W* widget, const char* name, QRect geometry) {
     return widget;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, Qt::Alignment align,
-                  double pointSize = 9.75, bool bold = false) {
-    auto* label = Place(new QLabel(text, parent), name, geometry);
+template <class L = QLabel>
+L* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, Qt::Alignment align,
+             double pointSize = 9.75, bool bold = false) {
+    auto* label = Place(new L(text, parent), name, geometry);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(align | Qt::AlignVCenter);
     label->setFont(WindowFont(pointSize, bold));
@@ -99,7 +101,8 @@ void fMain::CreateControls() {
 
     cmdFileOpen = MakeButton(this, "cmdFileOpen", QStringLiteral("Load files from current folder"),
                              FromTwips(120, 4440, 4935, 315));
-    lblStatus = MakeLabel(this, "lblStatus", QString(), FromTwips(120, 6420, 4935, 285), centre);
+    // Status texts name folders and counts of any length.
+    lblStatus = MakeLabel<FittingLabel>(this, "lblStatus", QString(), FromTwips(120, 6420, 4935, 285), centre);
     lstDIBList = Place(new CheckList(this), "lstDIBList", FromTwips(120, 6840, 13500, 2535));
     cmdWriteAVI = MakeButton(this, "cmdWriteAVI", QStringLiteral("Create Movie"), FromTwips(2400, 5160, 2655, 315));
     cmdWriteAVI->setEnabled(false);

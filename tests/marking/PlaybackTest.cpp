@@ -197,10 +197,12 @@ TEST_F(PlaybackTest, ThePicturesComeFromTheWorkersNotTheWindowsThread) {
 TEST_F(PlaybackTest, ThePreviewsTooltipTellsHowToPlayAndWhenThePictureOnShowWasTaken) {
     const TimedFolder timed = WriteTimedFolder(MakeFolder("timed"));
     fMain& w = Start();
+    // Until the pointer rests on the picture, the tooltip tells how to play.
+    const QString hint = w.imgPreview->toolTip();
+    EXPECT_TRUE(hint.startsWith("Double-click the picture to play the marked pictures")) << hint.toStdString();
+    EXPECT_TRUE(hint.contains("press Enter in the list or on the scroll bar")) << hint.toStdString();
     ShowFolder(Root() + "/timed");
-    EXPECT_TRUE(w.imgPreview->toolTip().startsWith("Double-click the picture (or press Enter"));
     w.cmdFileOpen_Click(); // in name order
-    const QString hint = w.imgPreview->toolTip().section('\n', 0, 0);
     const struct {
         int position;
         QString time;
