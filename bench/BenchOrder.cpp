@@ -19,7 +19,8 @@ namespace {
 QByteArray CameraFileTakenAt(const QByteArray& picture, const QByteArray& clock) {
     QByteArray metadata("\xFF\xE2\x30\x02", 4);
     metadata.append(QByteArray(0x3000, 'm'));
-    return WithSegment(WithSegment(picture, metadata), ExifSegment(TakenAt(clock.constData(), "50", "+01:00")));
+    return WithSegment(WithSegment(picture, metadata),
+                       ExifSegment(TakenAt(clock.constData(), "50", "+01:00")));
 }
 
 double LoadOnce(fMain& w, bool byTime) {
@@ -30,7 +31,8 @@ double LoadOnce(fMain& w, bool byTime) {
 }
 } // namespace
 
-FB_BENCH("loading/order-32767", "load 32,767 pictures without validation, by name and by capture time, turn about") {
+FB_BENCH("loading/order-32767",
+         "load 32,767 pictures without validation, by name and by capture time, turn about") {
     const int total = 32767;
     BenchWindow bench;
     const QByteArray picture = CameraJpeg(160, 120, 1);
@@ -62,8 +64,10 @@ FB_BENCH("loading/order-32767", "load 32,767 pictures without validation, by nam
     std::printf("  by name: median %.3f s; by capture time: median %.3f s = %.1f %% more (%s)\n", name, time,
                 (time / name - 1) * 100, ordered ? "ordered as taken" : "NOT ORDERED");
     std::printf("  rounds by name:");
-    for (double t : byName) std::printf(" %.3f", t);
+    for (double t : byName)
+        std::printf(" %.3f", t);
     std::printf("; by time:");
-    for (double t : byTime) std::printf(" %.3f", t);
+    for (double t : byTime)
+        std::printf(" %.3f", t);
     std::printf("\n  peak memory %.0f MB\n", BenchPeakMegabytes());
 }

@@ -36,17 +36,20 @@ void BenchPlayback(int width, int height, int count) {
     });
     const double t0 = BenchNow();
     w.StartPlayback();
-    while (w.Playing()) QApplication::processEvents(QEventLoop::AllEvents, 2);
+    while (w.Playing())
+        QApplication::processEvents(QEventLoop::AllEvents, 2);
     const double elapsed = BenchNow() - t0;
 
     double longestGap = 0;
-    for (size_t i = 1; i < shownAt.size(); ++i) longestGap = std::max(longestGap, shownAt[i] - shownAt[i - 1]);
+    for (size_t i = 1; i < shownAt.size(); ++i)
+        longestGap = std::max(longestGap, shownAt[i] - shownAt[i - 1]);
     const double rate = shownAt.size() > 1 ? (shownAt.size() - 1) / (shownAt.back() - shownAt.front()) : 0;
-    std::printf("  preview %dx%d, %d pictures at 30 a second: %zu shown in %.2f s = %.1f shown a second (the first was on show already), %zu "
-                "dropped; longest gap %.0f ms; stopped at picture %d\n",
+    std::printf("  preview %dx%d, %d pictures at 30 a second: %zu shown in %.2f s = %.1f shown a second "
+                "(the first was on show already), %zu dropped; longest gap %.0f ms; stopped at picture %d\n",
                 w.imgPreview->width(), w.imgPreview->height(), count, shownAt.size(), elapsed, rate,
                 static_cast<size_t>(count) - 1 - shownAt.size(), longestGap * 1e3, w.HScroll1->Value() + 1);
-    std::printf("  status line while playing: %s\n", qPrintable(statuses.mid(std::max<qsizetype>(0, statuses.size() - 2)).join(" | ")));
+    std::printf("  status line while playing: %s\n",
+                qPrintable(statuses.mid(std::max<qsizetype>(0, statuses.size() - 2)).join(" | ")));
     std::printf("  peak memory %.0f MB\n", BenchPeakMegabytes());
 }
 } // namespace

@@ -60,8 +60,8 @@ bool CopyCameraFrames(const QString& folder, int count, int width, int height) {
     const QDir source(root + QStringLiteral("/%1x%2").arg(width).arg(height));
     const QStringList names = source.entryList({QStringLiteral("IMG_*.jpg")}, QDir::Files, QDir::Name);
     if (names.size() < count) {
-        std::printf("  %s holds %d pictures, %d wanted: generating them instead\n",
-                    qPrintable(source.path()), static_cast<int>(names.size()), count);
+        std::printf("  %s holds %d pictures, %d wanted: generating them instead\n", qPrintable(source.path()),
+                    static_cast<int>(names.size()), count);
         return false;
     }
     for (int i = 0; i < count; ++i)
@@ -82,4 +82,3 @@ void WritePictures(const QString& folder, int count, int width, int height, int 
         f.write(kinds[static_cast<size_t>(i) % kinds.size()]);
     }
 }
-

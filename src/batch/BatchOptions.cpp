@@ -172,12 +172,13 @@ void AddBatchOptions(QCommandLineParser& parser) {
         {Overwrite, QStringLiteral("Replaces <movie.avi> when it exists.")},
         {Quiet, QStringLiteral("No progress on standard error, only problems.")},
     });
-    parser.addOption({Order,
-                      QStringLiteral("The order of the frames: name (the default, the folder's natural name "
-                                     "order) or time (the order the pictures were taken, by their EXIF capture "
-                                     "time; pictures without one follow in name order). --range, --every and "
-                                     "--reverse count in this order."),
-                      QStringLiteral("name|time")});
+    parser.addOption(
+        {Order,
+         QStringLiteral("The order of the frames: name (the default, the folder's natural name "
+                        "order) or time (the order the pictures were taken, by their EXIF capture "
+                        "time; pictures without one follow in name order). --range, --every and "
+                        "--reverse count in this order."),
+         QStringLiteral("name|time")});
 }
 
 bool AsksForMovie(const QStringList& arguments) {

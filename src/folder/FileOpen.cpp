@@ -128,8 +128,10 @@ void fMain::cmdFileOpen_Click() {
 
     QStringList status;
     if (leftOut)
-        status << QStringLiteral("Files loaded: only the first %1 pictures of this folder").arg(CheckList::MaxEntries);
-    if (const int withoutTime = CountWithoutTime(times); withoutTime > 0) status << WithoutTimeText(withoutTime);
+        status << QStringLiteral("Files loaded: only the first %1 pictures of this folder")
+                      .arg(CheckList::MaxEntries);
+    if (const int withoutTime = CountWithoutTime(times); withoutTime > 0)
+        status << WithoutTimeText(withoutTime);
     lblStatus->setText(status.isEmpty() ? QStringLiteral("Files loaded") : status.join(QStringLiteral("; ")));
     for (QPushButton* b : {cmdMarkAll, cmdUnMarkAll, cmdMarkRange, cmdWriteAVI, cmdMarkEveryNth})
         b->setEnabled(true);

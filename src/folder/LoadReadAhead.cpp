@@ -2,14 +2,14 @@
 #include "folder/LoadReadAhead.h"
 
 #include "folder/ListCandidates.h"
-#include "platform/DirListing.h"
 #include "pictures/ExifTime.h"
 #include "pictures/PreviewPictures.h"
+#include "platform/DirListing.h"
 
 #include <vector>
 
-LoadReadAhead::LoadReadAhead(bool validating, bool readingTimes, PreviewPictures& previews, const QString& folder,
-                             const QString& firstName, QSize view)
+LoadReadAhead::LoadReadAhead(bool validating, bool readingTimes, PreviewPictures& previews,
+                             const QString& folder, const QString& firstName, QSize view)
     : previews_(validating || readingTimes ? &previews : nullptr) {
     if (!previews_ || firstName.isEmpty()) return;
     std::vector<QString> names = DirRemaining();

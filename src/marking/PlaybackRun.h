@@ -17,7 +17,7 @@ struct PlaybackRun {
     PlaybackSchedule schedule;
     int framesPerSecond;
     QElapsedTimer clock;
-    QString statusBefore; // the status line, given back at the stop
+    QString statusBefore;      // the status line, given back at the stop
     std::vector<int> expected; // the pictures last asked to be read ahead
     double statusShownAt = -1;
 };

@@ -32,7 +32,8 @@ int PlaybackSchedule::Next(double seconds, const std::function<bool(int)>& ready
         if (!ready(k)) continue;
         shown_ = k;
         shownAt_.push_back(seconds);
-        while (shownAt_.size() > static_cast<size_t>(2 * rate_ + 2)) shownAt_.pop_front();
+        while (shownAt_.size() > static_cast<size_t>(2 * rate_ + 2))
+            shownAt_.pop_front();
         return k;
     }
     return -1;
@@ -41,14 +42,17 @@ int PlaybackSchedule::Next(double seconds, const std::function<bool(int)>& ready
 std::vector<int> PlaybackSchedule::Wanted(int last) const {
     std::vector<int> wanted;
     const int first = std::max(shown_ + 1, due_ + lead_);
-    for (int k = first; k < first + ahead_ && k <= last; ++k) wanted.push_back(k);
-    for (int k = shown_ + 1; k < first && k <= last; ++k) wanted.push_back(k);
+    for (int k = first; k < first + ahead_ && k <= last; ++k)
+        wanted.push_back(k);
+    for (int k = shown_ + 1; k < first && k <= last; ++k)
+        wanted.push_back(k);
     return wanted;
 }
 
 double PlaybackSchedule::Rate(double seconds) const {
     // The pictures of the last second, by the intervals between them.
-    const auto first = std::find_if(shownAt_.begin(), shownAt_.end(), [&](double at) { return at > seconds - 1.0; });
+    const auto first =
+        std::find_if(shownAt_.begin(), shownAt_.end(), [&](double at) { return at > seconds - 1.0; });
     const auto count = std::distance(first, shownAt_.end());
     if (count < 2 || shownAt_.back() <= *first) return 0;
     return static_cast<double>(count - 1) / (shownAt_.back() - *first);

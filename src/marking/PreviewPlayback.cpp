@@ -30,9 +30,13 @@ QString RateText(double reached, int wanted) {
 }
 } // namespace
 
-bool fMain::Playing() const { return playback_ != nullptr; }
+bool fMain::Playing() const {
+    return playback_ != nullptr;
+}
 
-void fMain::imgPreview_DblClick() { TogglePlayback(); }
+void fMain::imgPreview_DblClick() {
+    TogglePlayback();
+}
 
 void fMain::TogglePlayback() {
     if (Playing())
@@ -50,8 +54,8 @@ void fMain::StartPlayback() {
         return;
     }
     const int count = lstDIBList->ListCount();
-    PlaybackOrder order([this](int position) { return lstDIBList->Selected(position); }, count, HScroll1->Value(),
-                        chkReverse->isChecked());
+    PlaybackOrder order([this](int position) { return lstDIBList->Selected(position); }, count,
+                        HScroll1->Value(), chkReverse->isChecked());
     if (order.At(0) < 0) {
         lblStatus->setText(QStringLiteral("No picture is marked, so there is nothing to play"));
         return;
@@ -77,7 +81,8 @@ void fMain::ExpectPlayback(PlaybackRun& run) {
     }
     if (wanted == run.expected) return;
     std::vector<QString> paths;
-    for (const int k : wanted) paths.push_back(PictureFiles[static_cast<size_t>(run.order.At(k))]);
+    for (const int k : wanted)
+        paths.push_back(PictureFiles[static_cast<size_t>(run.order.At(k))]);
     Previews().ExpectAhead(paths, imgPreview->size());
     run.expected = std::move(wanted);
 }
@@ -111,7 +116,8 @@ void fMain::PlaybackTick() {
 
     const int k = run.schedule.Next(seconds, ready);
     if (k >= 0) {
-        if (std::optional<QImage> picture = Previews().Ready(pathOf(k), view)) imgPreview->SetPicture(*picture);
+        if (std::optional<QImage> picture = Previews().Ready(pathOf(k), view))
+            imgPreview->SetPicture(*picture);
         // The scroller and the list follow; the scroller's change handling shows no picture of its
         // own for this move.
         PlaybackMoving = true;
@@ -128,7 +134,8 @@ void fMain::PlaybackTick() {
     if (seconds - run.statusShownAt >= StatusSeconds) {
         run.statusShownAt = seconds;
         // Measured over intervals, the rate wavers a little around the one asked for; more is not reached.
-        lblStatus->setText(RateText(std::min<double>(run.schedule.Rate(seconds), run.framesPerSecond), run.framesPerSecond));
+        lblStatus->setText(
+            RateText(std::min<double>(run.schedule.Rate(seconds), run.framesPerSecond), run.framesPerSecond));
     }
 }
 
@@ -149,5 +156,6 @@ QString fMain::PreviewToolTip() const {
     const int64_t interval = time->UtcMicroseconds(offset) - previous->UtcMicroseconds(offset);
     if (interval == 0) return text + QStringLiteral(", at the same moment as the previous picture");
     return text + QStringLiteral(", %1 %2 the previous picture")
-                      .arg(DurationText(interval), interval > 0 ? QStringLiteral("after") : QStringLiteral("before"));
+                      .arg(DurationText(interval),
+                           interval > 0 ? QStringLiteral("after") : QStringLiteral("before"));
 }

@@ -88,11 +88,12 @@ std::optional<int32_t> ReadOffsetText(const QByteArray& raw) {
 }
 
 QString CaptureTimeText(const CaptureTime& time) {
-    QString text =
-        QDateTime::fromSecsSinceEpoch(time.ClockSeconds, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QString text = QDateTime::fromSecsSinceEpoch(time.ClockSeconds, Qt::UTC)
+                       .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (time.Microseconds != 0) {
         QString fraction = QStringLiteral("%1").arg(time.Microseconds, 6, 10, QChar('0'));
-        while (fraction.endsWith('0')) fraction.chop(1);
+        while (fraction.endsWith('0'))
+            fraction.chop(1);
         text += '.' + fraction;
     }
     if (time.OffsetSeconds) {

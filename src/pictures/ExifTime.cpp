@@ -87,7 +87,8 @@ public:
                 if (short_) return false;
                 continue;
             }
-            found.Values[slot] = QByteArray(reinterpret_cast<const char*>(data_ + at), static_cast<qsizetype>(n));
+            found.Values[slot] =
+                QByteArray(reinterpret_cast<const char*>(data_ + at), static_cast<qsizetype>(n));
         }
         return true;
     }
@@ -96,16 +97,26 @@ public:
 
     static int Slot(uint16_t tag) {
         switch (tag) {
-        case Tag::DateTimeOriginal: return 0;
-        case Tag::SubSecTimeOriginal: return 1;
-        case Tag::OffsetTimeOriginal: return 2;
-        case Tag::DateTimeDigitized: return 3;
-        case Tag::SubSecTimeDigitized: return 4;
-        case Tag::OffsetTimeDigitized: return 5;
-        case Tag::DateTime: return 6;
-        case Tag::SubSecTime: return 7;
-        case Tag::OffsetTime: return 8;
-        default: return -1;
+        case Tag::DateTimeOriginal:
+            return 0;
+        case Tag::SubSecTimeOriginal:
+            return 1;
+        case Tag::OffsetTimeOriginal:
+            return 2;
+        case Tag::DateTimeDigitized:
+            return 3;
+        case Tag::SubSecTimeDigitized:
+            return 4;
+        case Tag::OffsetTimeDigitized:
+            return 5;
+        case Tag::DateTime:
+            return 6;
+        case Tag::SubSecTime:
+            return 7;
+        case Tag::OffsetTime:
+            return 8;
+        default:
+            return -1;
         }
     }
 
@@ -173,7 +184,8 @@ ExifTimeReading ReadExifTime(const uint8_t* data, size_t size) {
         // A marker, possibly after fill bytes, then its segment's length.
         if (pos >= size) return need(pos + 4);
         if (data[pos] != 0xFF) return {};
-        while (pos < size && data[pos] == 0xFF) ++pos;
+        while (pos < size && data[pos] == 0xFF)
+            ++pos;
         if (pos + 3 > size) return need(pos + 3);
         const uint8_t marker = data[pos];
         // The metadata segments come before the frame and the scans; standalone markers have no

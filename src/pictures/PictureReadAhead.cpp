@@ -175,7 +175,8 @@ std::optional<CaptureTime> PictureReadAhead::TakeTime(const QString& path) {
         // The caller's turn is at the front, or a few times after it when it passed over some; a
         // time asked for out of turn is read on the spot and leaves the order as it was.
         const auto window = times_.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(times_.size(), 64));
-        const auto turn = std::find_if(times_.begin(), window, [&](const TimeJobPtr& job) { return job->Path == path; });
+        const auto turn =
+            std::find_if(times_.begin(), window, [&](const TimeJobPtr& job) { return job->Path == path; });
         if (turn != window) {
             const size_t taken = static_cast<size_t>(turn - times_.begin()) + 1;
             const TimeJobPtr job = *turn;
@@ -267,7 +268,8 @@ void PictureReadAhead::Work(std::stop_token stop) {
         lock.unlock();
         decoder.ReleaseBuffers();
         lock.lock();
-        changed_.wait(lock, stop, [&] { return NextQueuedLocked() != nullptr || NextTimeLocked() != nullptr; });
+        changed_.wait(lock, stop,
+                      [&] { return NextQueuedLocked() != nullptr || NextTimeLocked() != nullptr; });
     }
 }
 
@@ -410,11 +412,10 @@ std::vector<std::vector<uint8_t>> PictureReadAhead::TrimSparesLocked() {
 }
 
 void PictureReadAhead::StartWorkersLocked() {
-    const auto pending = std::count_if(order_.begin(), order_.end(),
-                                       [](const JobPtr& job) {
-                                           return job->State == Job::Step::Queued || job->Busy();
-                                       }) +
-                         static_cast<std::ptrdiff_t>(times_.size() - nextTime_);
+    const auto pending =
+        std::count_if(order_.begin(), order_.end(),
+                      [](const JobPtr& job) { return job->State == Job::Step::Queued || job->Busy(); }) +
+        static_cast<std::ptrdiff_t>(times_.size() - nextTime_);
     const size_t wanted = static_cast<size_t>(std::min<std::ptrdiff_t>(maxWorkers_, pending));
     while (workers_.size() < wanted) {
         ++idleWorkers_;
@@ -425,7 +426,8 @@ void PictureReadAhead::StartWorkersLocked() {
 }
 
 bool PictureReadAhead::SettledLocked() const {
-    if (startingWorkers_ > 0 || runningSteps_ > 0 || (idleWorkers_ > 0 && (NextQueuedLocked() || NextTimeLocked())))
+    if (startingWorkers_ > 0 || runningSteps_ > 0 ||
+        (idleWorkers_ > 0 && (NextQueuedLocked() || NextTimeLocked())))
         return false;
     // A worker that waits for the budget counts only while it has to.
     return std::none_of(order_.begin(), order_.end(), [&](const JobPtr& job) {

@@ -125,7 +125,7 @@ private:
     std::condition_variable_any changed_;
     std::deque<JobPtr> order_;
     std::deque<TimeJobPtr> times_;
-    size_t nextTime_ = 0; // the times before it are read or being read, none after it
+    size_t nextTime_ = 0;     // the times before it are read or being read, none after it
     uint64_t generation_ = 0; // of the order, for telling the jobs it kept
     size_t heldBytes_ = 0;
     size_t lastBytes_ = 0; // the last picture's, a guess at the next one's

@@ -102,7 +102,8 @@ void fMain::CreateControls() {
     cmdFileOpen = MakeButton(this, "cmdFileOpen", QStringLiteral("Load files from current folder"),
                              FromTwips(120, 4440, 4935, 315));
     // Status texts name folders and counts of any length.
-    lblStatus = MakeLabel<FittingLabel>(this, "lblStatus", QString(), FromTwips(120, 6420, 4935, 285), centre);
+    lblStatus =
+        MakeLabel<FittingLabel>(this, "lblStatus", QString(), FromTwips(120, 6420, 4935, 285), centre);
     lstDIBList = Place(new CheckList(this), "lstDIBList", FromTwips(120, 6840, 13500, 2535));
     cmdWriteAVI = MakeButton(this, "cmdWriteAVI", QStringLiteral("Create Movie"), FromTwips(2400, 5160, 2655, 315));
     cmdWriteAVI->setEnabled(false);
@@ -166,7 +167,8 @@ void fMain::CreateControls() {
     chkReverse->setAccessibleName(lblReverse->text());
     chkCaptureOrder->setAccessibleName(QStringLiteral("Order by capture time"));
     txtFPS->setAccessibleName(lblfps->text());
-    for (QLabel* label : {lblStatus, lblfps, lblReverse, lblPreview, lblFouteHB, lblErrrorCheck, lblCaptureOrder})
+    for (QLabel* label :
+         {lblStatus, lblfps, lblReverse, lblPreview, lblFouteHB, lblErrrorCheck, lblCaptureOrder})
         label->setFocusPolicy(Qt::NoFocus);
     for (QLabel* label : {lblfps, lblReverse, lblErrrorCheck}) FitTextToWidth(label, label->text(), 2);
     FitTextToWidth(lblCaptureOrder, chkCaptureOrder->accessibleName(), 2);
@@ -177,9 +179,9 @@ void fMain::CreateControls() {
 }
 
 void fMain::SetTabOrder() {
-    QWidget* order[] = {cmdFileOpen, lstDIBList, cmdWriteAVI, txtFPS, Dirlist, Drvlist, cmdMarkAll,
-                        cmdUnMarkAll, cmdMarkEveryNth, cmbEveryNth, chkReverse, chkCaptureOrder, HScroll1, chkErrorChecking,
-                        cmdMarkRange};
+    QWidget* order[] = {cmdFileOpen, lstDIBList,      cmdWriteAVI,  txtFPS,           Dirlist,
+                        Drvlist,     cmdMarkAll,      cmdUnMarkAll, cmdMarkEveryNth,  cmbEveryNth,
+                        chkReverse,  chkCaptureOrder, HScroll1,     chkErrorChecking, cmdMarkRange};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -221,7 +223,8 @@ void fMain::ConnectHandlers() {
     connect(HScroll1, &PreviewScrollBar::KeyReleased, this,
             [this](int key) { RunHandler([this, key] { HScroll1_KeyUp(key, 0); }); });
     connect(cmdWriteAVI, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdWriteAVI_Click(); }); });
-    connect(imgPreview, &PreviewImage::DoubleClicked, this, [this] { RunHandler([this] { imgPreview_DblClick(); }); });
+    connect(imgPreview, &PreviewImage::DoubleClicked, this,
+            [this] { RunHandler([this] { imgPreview_DblClick(); }); });
     connect(imgPreview, &PreviewImage::ToolTipWanted, this,
             [this] { RunHandler([this] { imgPreview->setToolTip(PreviewToolTip()); }); });
     connect(playbackTimer_, &QTimer::timeout, this, [this] { RunHandler([this] { PlaybackTick(); }); });

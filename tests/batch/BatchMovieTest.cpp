@@ -2,12 +2,12 @@
 // A movie made from the command line is the movie the window makes from the same folder with the
 // same choices.
 #include "batch/BatchMovie.h"
+#include "commandline/CommandLine.h"
 #include "movie/MovieFixture.h"
-#include "video/AviRecords.h"
 #include "support/TestJpeg.h"
 #include "support/TimedFolder.h"
+#include "video/AviRecords.h"
 #include "window/CheckList.h"
-#include "commandline/CommandLine.h"
 #include "window/FolderList.h"
 
 #include <QCheckBox>
@@ -161,8 +161,8 @@ TEST_F(BatchMovieTest, TheCommandLinesMovieIsTheWindowsMovieByteForByte) {
 }
 
 TEST_F(BatchMovieTest, OrderedByCaptureTimeTheMovieHoldsThePicturesAsTheyWereTaken) {
-    const EqualMovieCase c{"taken order", "timed", {"--order", "time", "--compressor", "full"}, Compression("DIB "),
-                           10};
+    const EqualMovieCase c{
+        "taken order", "timed", {"--order", "time", "--compressor", "full"}, Compression("DIB "), 10};
     const QString batch = WorkFolder() + "/batch.avi";
     const BatchChoices choices = ChoicesOf(c, batch);
     EXPECT_EQ(MakeMovieWithoutWindow(choices, "flickbrook"), 0);

@@ -115,8 +115,9 @@ TEST_F(BatchProgramTest, OrderedByCaptureTimeTheRunSaysOnceWhichPicturesHaveNoTi
     WriteTimedFolder(Work() + "/timed");
     const ProgramRun made = RunProgram({"--make-movie", "timed.avi", "--order", "time", "timed"}, Work());
     EXPECT_EQ(made.exitCode, 0) << made.standardError.toStdString();
-    EXPECT_EQ(made.standardError.count("flickbrook: 2 pictures have no capture time; they follow in name order\n"),
-              1)
+    EXPECT_EQ(
+        made.standardError.count("flickbrook: 2 pictures have no capture time; they follow in name order\n"),
+        1)
         << made.standardError.toStdString();
     const ProgramRun quiet =
         RunProgram({"--make-movie", "quiet.avi", "--order", "time", "--quiet", "timed"}, Work());

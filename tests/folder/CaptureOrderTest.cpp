@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-std::optional<CaptureTime> At(int64_t seconds, int32_t micros = 0, std::optional<int32_t> offset = std::nullopt) {
+std::optional<CaptureTime> At(int64_t seconds, int32_t micros = 0,
+                              std::optional<int32_t> offset = std::nullopt) {
     return CaptureTime{seconds, micros, offset};
 }
 
@@ -21,8 +22,10 @@ TEST(CaptureOrderTest, PicturesGoByTheMomentTheyWereTakenThenThoseWithoutInNameO
         // Two shots of one second told apart by their fraction, and a third with none.
         {"sub-seconds", {At(100, 500000), At(100, 250000), At(100)}, 0, {2, 1, 0}},
         // A camera an hour ahead (+02:00) and one on UTC, both saying their offsets.
-        {"two cameras", {At(10 * hour, 0, 2 * hour), At(9 * hour - 60, 0, 0), At(11 * hour + 60, 0, 2 * hour)},
-         0, {0, 1, 2}},
+        {"two cameras",
+         {At(10 * hour, 0, 2 * hour), At(9 * hour - 60, 0, 0), At(11 * hour + 60, 0, 2 * hour)},
+         0,
+         {0, 1, 2}},
         // A camera that says no offset counts as this computer's clock: 10:00 an hour ahead of UTC
         // is before 09:30 UTC, 10:00 an hour behind is after it.
         {"assumed offset", {At(10 * hour), At(9 * hour + 1800, 0, 0)}, hour, {0, 1}},
@@ -31,7 +34,8 @@ TEST(CaptureOrderTest, PicturesGoByTheMomentTheyWereTakenThenThoseWithoutInNameO
         {"no times follow in name order", {std::nullopt, At(20), std::nullopt, At(10)}, 0, {3, 1, 0, 2}},
         {"empty list", {}, 0, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(CaptureTimeOrder(c.times, c.assumedOffset), c.expected) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(CaptureTimeOrder(c.times, c.assumedOffset), c.expected) << c.what;
 }
 
 TEST(CaptureOrderTest, TheStatusNoteCountsThePicturesWithoutTime) {

@@ -17,7 +17,8 @@ using FileOpenOrderTest = LoadedListFixture;
 
 QStringList Entries(fMain& w) {
     QStringList texts;
-    for (int i = 0; i < w.lstDIBList->ListCount(); ++i) texts << w.lstDIBList->item(i)->text();
+    for (int i = 0; i < w.lstDIBList->ListCount(); ++i)
+        texts << w.lstDIBList->item(i)->text();
     return texts;
 }
 
@@ -38,7 +39,8 @@ TEST_F(FileOpenOrderTest, TheListStandsInTheOrderThePicturesWereTakenWithOrWitho
         w.chkCaptureOrder->setChecked(true);
         w.cmdFileOpen_Click();
         EXPECT_EQ(Entries(w), folder.takenOrder);
-        EXPECT_EQ(Slots(w, static_cast<int>(folder.takenOrder.size()) + 1), folder.takenOrder + QStringList{""});
+        EXPECT_EQ(Slots(w, static_cast<int>(folder.takenOrder.size()) + 1),
+                  folder.takenOrder + QStringList{""});
         EXPECT_EQ(Marks(), QString(folder.takenOrder.size(), '1'));
         EXPECT_EQ(w.lblStatus->text(), "2 pictures have no capture time; they follow in name order");
         EXPECT_TRUE(PreviewShows(folder.takenOrder[0]));
@@ -62,10 +64,12 @@ TEST_F(FileOpenOrderTest, EveryPictureWithATimeSaysNothingAndAMarkChangedWhileLo
     QStringList byTime;
     for (int i = 1; i <= 6; ++i) {
         const int minute = i >= 4 ? i - 4 : i + 2;
-        const QByteArray clock = QStringLiteral("2024:06:01 12:%1:00").arg(minute, 2, 10, QChar('0')).toLatin1();
+        const QByteArray clock =
+            QStringLiteral("2024:06:01 12:%1:00").arg(minute, 2, 10, QChar('0')).toLatin1();
         WriteTestJpegWithExif(folder + QStringLiteral("/IMG_%1.jpg").arg(i), TakenAt(clock.constData()), i);
     }
-    for (int i : {4, 5, 6, 1, 2, 3}) byTime << folder + QStringLiteral("/IMG_%1.jpg").arg(i);
+    for (int i : {4, 5, 6, 1, 2, 3})
+        byTime << folder + QStringLiteral("/IMG_%1.jpg").arg(i);
     fMain& w = Start();
     ShowFolder(folder);
     w.chkErrorChecking->setChecked(false);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "marking/PlaybackOrder.h"
 #include "marking/PlaybackSchedule.h"
+#include "marking/PlaybackOrder.h"
 
 #include <QString>
 #include <algorithm>
@@ -11,9 +11,11 @@
 
 namespace {
 std::vector<int> Played(const QString& marks, int from, bool reverse) {
-    PlaybackOrder order([&](int i) { return marks[i] == '1'; }, static_cast<int>(marks.size()), from, reverse);
+    PlaybackOrder order([&](int i) { return marks[i] == '1'; }, static_cast<int>(marks.size()), from,
+                        reverse);
     std::vector<int> positions;
-    for (int k = 0; order.At(k) >= 0; ++k) positions.push_back(order.At(k));
+    for (int k = 0; order.At(k) >= 0; ++k)
+        positions.push_back(order.At(k));
     return positions;
 }
 
@@ -34,7 +36,8 @@ TEST(PlaybackOrderTest, TheMarkedPicturesFromTheOneOnShowInTheMoviesDirection) {
         {"one marked picture", "000100", 3, false, {3}},
         {"nothing marked", "000000", 2, false, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(Played(c.marks, c.from, c.reverse), c.expected) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(Played(c.marks, c.from, c.reverse), c.expected) << c.what;
 
     // A mark changed while playing counts for the pictures not reached yet.
     QString marks = "111111";
@@ -99,8 +102,10 @@ PlayedRun Play(int fps, DecodeModel model, double seconds) {
 TEST(PlaybackScheduleTest, FastDecodesShowEveryPictureAtItsTime) {
     const PlayedRun run = Play(30, {8, 0.003, {}}, 4.0);
     ASSERT_GE(run.shown.size(), 115u);
-    for (size_t i = 0; i < run.shown.size(); ++i) EXPECT_EQ(run.shown[i].first, static_cast<int>(i)) << i;
-    for (const auto& [k, at] : run.shown) EXPECT_LT(at - k / 30.0, 0.02) << k;
+    for (size_t i = 0; i < run.shown.size(); ++i)
+        EXPECT_EQ(run.shown[i].first, static_cast<int>(i)) << i;
+    for (const auto& [k, at] : run.shown)
+        EXPECT_LT(at - k / 30.0, 0.02) << k;
     EXPECT_NEAR(run.rate, 30, 1.5);
 }
 

@@ -11,12 +11,12 @@
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QApplication>
 #include <QTest>
 #include <functional>
 
@@ -44,7 +44,8 @@ protected:
     void ExpectMovesWithin(const std::vector<int>& order) {
         size_t at = 0;
         for (int move : moves) {
-            while (at < order.size() && order[at] != move) ++at;
+            while (at < order.size() && order[at] != move)
+                ++at;
             EXPECT_LT(at, order.size()) << "moved to " << move << " out of turn";
             ++at;
         }
@@ -130,11 +131,13 @@ TEST_F(PlaybackTest, WhateverTakesThePreviewOverStopsThePlaybackFirst) {
     } cases[] = {
         {"a load", [](fMain& w) { w.cmdFileOpen_Click(); }},
         {"a folder change", [&](fMain& w) { w.Dirlist->SetPath(other); }},
-        {"a movie", [&](fMain& w) {
+        {"a movie",
+         [&](fMain& w) {
              fileDialogs.Cancel();
              w.cmdWriteAVI_Click();
          }},
-        {"the user moving the scroller", [](fMain& w) { w.HScroll1->SetValue(w.HScroll1->Value() == 1 ? 2 : 1); }},
+        {"the user moving the scroller",
+         [](fMain& w) { w.HScroll1->SetValue(w.HScroll1->Value() == 1 ? 2 : 1); }},
         {"the close", [](fMain& w) { w.close(); }},
     };
     for (const auto& c : cases) {
@@ -199,7 +202,8 @@ TEST_F(PlaybackTest, ThePreviewsTooltipTellsHowToPlayAndWhenThePictureOnShowWasT
     fMain& w = Start();
     // Until the pointer rests on the picture, the tooltip tells how to play.
     const QString hint = w.imgPreview->toolTip();
-    EXPECT_TRUE(hint.startsWith("Double-click the picture to play the marked pictures")) << hint.toStdString();
+    EXPECT_TRUE(hint.startsWith("Double-click the picture to play the marked pictures"))
+        << hint.toStdString();
     EXPECT_TRUE(hint.contains("press Enter in the list or on the scroll bar")) << hint.toStdString();
     ShowFolder(Root() + "/timed");
     w.cmdFileOpen_Click(); // in name order
@@ -223,6 +227,7 @@ TEST_F(PlaybackTest, ThePreviewsTooltipTellsHowToPlayAndWhenThePictureOnShowWasT
     w.HScroll1->SetValue(2);
     QHelpEvent rest(QEvent::ToolTip, QPoint(10, 10), w.imgPreview->mapToGlobal(QPoint(10, 10)));
     QCoreApplication::sendEvent(w.imgPreview, &rest);
-    EXPECT_EQ(w.imgPreview->toolTip(), hint + "\nTaken 2023-11-15 05:00:25 -05:00, 20 s after the previous picture");
+    EXPECT_EQ(w.imgPreview->toolTip(),
+              hint + "\nTaken 2023-11-15 05:00:25 -05:00, 20 s after the previous picture");
 }
 } // namespace

@@ -21,7 +21,8 @@ int64_t Clock(int64_t days, int hour, int minute, int second) {
 constexpr int64_t Nov15 = 19676;
 
 std::optional<CaptureTime> TimeIn(const QByteArray& file) {
-    return ReadExifTime(reinterpret_cast<const uint8_t*>(file.constData()), static_cast<size_t>(file.size())).time;
+    return ReadExifTime(reinterpret_cast<const uint8_t*>(file.constData()), static_cast<size_t>(file.size()))
+        .time;
 }
 
 QByteArray Picture(const ExifTimes& times) {
@@ -60,7 +61,8 @@ TEST(ExifTimeTest, TheOriginalTimeWinsThenDigitizedThenModifiedEachWithItsOwnFra
         {"blank original", blankOriginal, at(Clock(Nov15, 17, 4, 40), 500000, -(5 * 3600 + 30 * 60))},
         {"impossible dates", zeroDates, at(Clock(Nov15, 23, 59, 59), 123456, 14 * 3600)},
         {"big-endian, dashes", bigEndian, at(Clock(Nov15, 17, 4, 31), 7000, -8 * 3600)},
-        {"bad fraction and offset", TakenAt("2023:11:15 17:04:31", "2a", "+1:00"), at(Clock(Nov15, 17, 4, 31))},
+        {"bad fraction and offset", TakenAt("2023:11:15 17:04:31", "2a", "+1:00"),
+         at(Clock(Nov15, 17, 4, 31))},
         {"offset beyond 14 hours", TakenAt("2023:11:15 17:04:31", "", "+14:30"), at(Clock(Nov15, 17, 4, 31))},
         {"29 February of a leap year", TakenAt("2024:02:29 00:00:00"), at(Clock(Nov15 + 106, 0, 0, 0))},
         {"29 February of another year", TakenAt("2023:02:29 00:00:00"), std::nullopt},
@@ -97,7 +99,8 @@ TEST(ExifTimeTest, ADamagedBlockIsNoTime) {
         {"segment length below 2", with(good.indexOf("Exif") - 2, QByteArray("\x00\x01", 2))},
         {"not a JPEG", with(0, "GIF8")},
     };
-    for (const auto& c : cases) EXPECT_EQ(TimeIn(c.file), std::nullopt) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(TimeIn(c.file), std::nullopt) << c.what;
 
     // Cut anywhere, the block never reads beyond the bytes it is given, and only a cut after the
     // date's value leaves the time in place.
@@ -132,8 +135,8 @@ TEST_F(ExifFileTest, AFileIsReadOnlyAsFarAsItsTimeNeeds) {
     // A colour profile or other metadata of 40 KB before the EXIF block: the reader follows it.
     QByteArray profile("\xFF\xE2\xA0\x00", 4);
     profile.append(QByteArray(0xA000 - 2, 'p'));
-    const QString behind = Write("behind.jpg", WithSegment(WithSegment(jpeg, ExifSegment(TakenAt("2023:11:15 17:04:32"))),
-                                                          profile));
+    const QString behind = Write(
+        "behind.jpg", WithSegment(WithSegment(jpeg, ExifSegment(TakenAt("2023:11:15 17:04:32"))), profile));
 
     for (const QString& path : {plain, timed, behind}) {
         const int64_t before = BytesReadSoFar();
@@ -164,10 +167,17 @@ TEST(CaptureTimeTest, TextsForPeople) {
         int64_t micros;
         const char* text;
     } spans[] = {
-        {0, "0 s"},          {250000, "0.25 s"},           {4'000'000, "4 s"},
-        {4'500'000, "4.5 s"}, {-4'500'000, "4.5 s"},        {185'000'000, "3 min 05 s"},
-        {7'380'000'000, "2 h 03 min"}, {93'600'000'000, "1 day 2 h"}, {3 * 86'400'000'000LL, "3 days 0 h"},
+        {0, "0 s"},
+        {250000, "0.25 s"},
+        {4'000'000, "4 s"},
+        {4'500'000, "4.5 s"},
+        {-4'500'000, "4.5 s"},
+        {185'000'000, "3 min 05 s"},
+        {7'380'000'000, "2 h 03 min"},
+        {93'600'000'000, "1 day 2 h"},
+        {3 * 86'400'000'000LL, "3 days 0 h"},
     };
-    for (const auto& s : spans) EXPECT_EQ(DurationText(s.micros), s.text) << s.micros;
+    for (const auto& s : spans)
+        EXPECT_EQ(DurationText(s.micros), s.text) << s.micros;
 }
 } // namespace

@@ -5,9 +5,9 @@
 
 #include <QFile>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
-#include <gtest/gtest.h>
 
 QImage MakeTestImage(int width, int height, uint32_t seed) {
     QImage image(width, height, QImage::Format_RGB888);
@@ -180,6 +180,7 @@ QByteArray WithSegment(const QByteArray& jpeg, const QByteArray& segment) {
     return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
-void WriteTestJpegWithExif(const QString& path, const ExifTimes& times, uint32_t seed, int width, int height) {
+void WriteTestJpegWithExif(const QString& path, const ExifTimes& times, uint32_t seed, int width,
+                           int height) {
     WriteBytes(path, WithSegment(MakeTestJpeg(width, height, seed), ExifSegment(times)));
 }

@@ -45,6 +45,7 @@ TimedFolder WriteTimedFolder(const QString& folder, int width, int height) {
                                  "IMG_20231115_110015 (1).jpg",
                                  "IMG_20231115_110015.jpg",
                                  "z_damaged_exif.jpg"};
-    for (QString& name : made.nameOrder) name = folder + '/' + name;
+    for (QString& name : made.nameOrder)
+        name = folder + '/' + name;
     return made;
 }

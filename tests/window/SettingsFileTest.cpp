@@ -203,10 +203,8 @@ TEST_F(SettingsFileTest, TheOrderByCaptureTimeIsALineOfItsOwnOnlyWhileItIsOn) {
         const char* lines;
         bool on;
     } cases[] = {
-        {"list.ORDER = Time", true},
-        {"List.Order=time\r\nList.Order=name", false},
-        {"List.Order=newest", false},
-        {"List.Order", false},
+        {"list.ORDER = Time", true},  {"List.Order=time\r\nList.Order=name", false},
+        {"List.Order=newest", false}, {"List.Order", false},
         {"List.Sort=time", false},
     };
     for (const auto& c : cases) {
