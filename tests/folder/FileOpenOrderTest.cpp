@@ -33,11 +33,25 @@ TEST_F(FileOpenOrderTest, TheListStandsInTheOrderThePicturesWereTakenWithOrWitho
     // The census previews the first picture of the folder by name, as always.
     EXPECT_TRUE(PreviewShows(folder.nameOrder[0]));
 
+    // The load runs its steps as ever, entries coming in by name with their captions; the list is
+    // ordered once they are all in.
+    QStringList captions, entriesSeen;
+    QObject::connect(w.HScroll1, &QScrollBar::rangeChanged, w.HScroll1, [&] {
+        captions << w.lblPreview->text();
+        entriesSeen << w.lstDIBList->item(w.lstDIBList->ListCount() - 1)->text();
+    });
     for (bool checking : {true, false}) {
         SCOPED_TRACE(checking ? "checking" : "not checking");
         w.chkErrorChecking->setChecked(checking);
         w.chkCaptureOrder->setChecked(true);
+        captions.clear();
+        entriesSeen.clear();
         w.cmdFileOpen_Click();
+        QStringList expectedCaptions;
+        for (int i = 0; i < folder.nameOrder.size(); ++i)
+            expectedCaptions << QString(checking ? "Loading and validating picture %1" : "Loading picture %1").arg(i);
+        EXPECT_EQ(captions, expectedCaptions);
+        EXPECT_EQ(entriesSeen, folder.nameOrder);
         EXPECT_EQ(Entries(w), folder.takenOrder);
         EXPECT_EQ(Slots(w, static_cast<int>(folder.takenOrder.size()) + 1),
                   folder.takenOrder + QStringList{""});
