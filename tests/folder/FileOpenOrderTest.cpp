@@ -49,7 +49,8 @@ TEST_F(FileOpenOrderTest, TheListStandsInTheOrderThePicturesWereTakenWithOrWitho
         w.cmdFileOpen_Click();
         QStringList expectedCaptions;
         for (int i = 0; i < folder.nameOrder.size(); ++i)
-            expectedCaptions << QString(checking ? "Loading and validating picture %1" : "Loading picture %1").arg(i);
+            expectedCaptions
+                << QString(checking ? "Loading and validating picture %1" : "Loading picture %1").arg(i);
         EXPECT_EQ(captions, expectedCaptions);
         EXPECT_EQ(entriesSeen, folder.nameOrder);
         EXPECT_EQ(Entries(w), folder.takenOrder);
