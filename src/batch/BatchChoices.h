@@ -28,6 +28,7 @@ struct BatchChoices {
     std::optional<PictureRange> range;
     bool reverse = false;
     bool validate = true; // decode each picture while listing and leave out those that fail
+    bool byCaptureTime = false; // the list in the order the pictures were taken, not by name
     bool overwrite = false;
     bool quiet = false;
     bool operator==(const BatchChoices&) const = default;

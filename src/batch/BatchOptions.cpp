@@ -139,6 +139,19 @@ QString ReadMovieType(const QCommandLineParser& parser, const QString& typed, Ba
     return Quoted(typed) + QStringLiteral(": this build has neither h264 nor mpeg4 for an MP4 movie");
 }
 
+// --order name|time: the list in name order (the default) or in the order the pictures were taken.
+const QString Order = QStringLiteral("order");
+
+QString ReadOrder(const QCommandLineParser& parser, BatchChoices& c) {
+    if (!parser.isSet(Order)) return {};
+    const QString text = parser.value(Order);
+    if (text.compare(QStringLiteral("time"), Qt::CaseInsensitive) == 0)
+        c.byCaptureTime = true;
+    else if (text.compare(QStringLiteral("name"), Qt::CaseInsensitive) != 0)
+        return ValueMistake(Order, text, QStringLiteral("the orders are name and time"));
+    return {};
+}
+
 QString FolderProblem(const QFileInfo& folder) {
     if (!folder.exists()) return QStringLiteral("no such folder");
     if (!folder.isDir()) return QStringLiteral("not a folder");
@@ -169,7 +182,7 @@ void AddBatchOptions(QCommandLineParser& parser) {
         {Every, QStringLiteral("Only every Nth picture: pictures 1, N+1, 2N+1 and so on, N from 1 to 100."),
          QStringLiteral("n")},
         {Range,
-         QStringLiteral("Only pictures A to B, counted from 1 in the folder's order. With --every, the "
+         QStringLiteral("Only pictures A to B, counted from 1 in the list's order. With --every, the "
                         "pictures of the range that every Nth keeps."),
          QStringLiteral("A-B")},
         {Reverse, QStringLiteral("Backwards, from the last picture to the first.")},
@@ -184,6 +197,13 @@ void AddBatchOptions(QCommandLineParser& parser) {
         {Overwrite, QStringLiteral("Replaces <movie> when it exists.")},
         {Quiet, QStringLiteral("No progress on standard error, only problems.")},
     });
+    parser.addOption(
+        {Order,
+         QStringLiteral("The order of the frames: name (the default, the folder's natural name "
+                        "order) or time (the order the pictures were taken, by their EXIF capture "
+                        "time; pictures without one follow in name order). --range, --every and "
+                        "--reverse count in this order."),
+         QStringLiteral("name|time")});
 }
 
 bool AsksForMovie(const QStringList& arguments) {
@@ -199,6 +219,7 @@ QString MovieOptionWithoutMovie(const QCommandLineParser& parser) {
     for (const QString& name :
          {Fps, Compressor, Quality, Every, Range, Reverse, Size, SmoothFlicker, NoCheck, Overwrite, Quiet})
         if (parser.isSet(name)) return QStringLiteral("--") + name;
+    if (parser.isSet(Order)) return QStringLiteral("--") + Order;
     return {};
 }
 
@@ -216,6 +237,7 @@ BatchReading ReadBatchOptions(const QCommandLineParser& parser, const QString& w
     c.overwrite = parser.isSet(Overwrite);
     c.quiet = parser.isSet(Quiet);
     if (const QString m = ReadValues(parser, c); !m.isEmpty()) return mistake(m);
+    if (const QString m = ReadOrder(parser, c); !m.isEmpty()) return mistake(m);
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) return mistake(QStringLiteral("--make-movie needs the folder of the pictures"));

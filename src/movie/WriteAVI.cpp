@@ -49,6 +49,7 @@ void fMain::RestoreWindow() {
 void fMain::cmdWriteAVI_Click() {
     // Buttons enabled by an Esc come alive before the cancelled loop has left; one movie at a time.
     if (MovieRunning) return;
+    StopPlayback();
     SetCommandsEnabled(false);
     Busy = true;
     // An Esc pressed while no movie ran belongs to no movie.
@@ -168,8 +169,9 @@ void fMain::MovieCommonEnd(MovieRun& run) {
 }
 
 void fMain::Form_KeyUp(int keyCode, int) {
-    // Esc also stops a list load that is under way.
+    // Esc also stops a list load that is under way, and a playback in the preview.
     if (keyCode == KeyCode::Escape) StopListLoad();
+    if (keyCode == KeyCode::Escape) StopPlayback();
     // Esc cancels a running movie; outside a movie it has nothing to cancel.
     if (keyCode != KeyCode::Escape || !MovieRunning) return;
     CancelMovie();

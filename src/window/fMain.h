@@ -28,6 +28,8 @@ class PreviewImage;
 class PreviewPictures;
 class PreviewScrollBar;
 struct MovieRun;
+struct PlaybackRun;
+class QTimer;
 enum class MovieEnd;
 
 // The program's one window: its controls, the window state all handlers share, and the handlers
@@ -71,6 +73,9 @@ public:
     PreviewImage* imgPreview = nullptr;
     OutlineShape* Shape1 = nullptr;
     OutlineShape* Shape2 = nullptr;
+    // Beside chkReverse: the list in the order the pictures were taken.
+    QLabel* lblCaptureOrder = nullptr;
+    QCheckBox* chkCaptureOrder = nullptr;
 
     // ---- window state ----
     int32_t PictureCount = 0;
@@ -224,6 +229,27 @@ public:
     void RestoreWindow();
     // What Esc does to a running movie.
     void CancelMovie();
+
+    // ---- playback in the preview ----
+public:
+    bool Playing() const;
+    void imgPreview_DblClick();
+    // Plays the marked pictures from the one on show, or stops at the picture shown.
+    void TogglePlayback();
+    void StartPlayback();
+    // Stops at the picture shown; nothing while nothing plays. Every command that takes the preview
+    // or the list over (a load, a folder change, a movie, the close) stops a playback first.
+    void StopPlayback();
+    // The preview's tooltip: how to play, and when the picture on show was taken.
+    QString PreviewToolTip() const;
+    // The scroller moves for the playback, not for the user.
+    bool PlaybackMoving = false;
+
+private:
+    void PlaybackTick();
+    void ExpectPlayback(PlaybackRun& run);
+    std::unique_ptr<PlaybackRun> playback_;
+    QTimer* playbackTimer_ = nullptr;
 
 private:
     MovieEnd MakeMovie(MovieRun& run);

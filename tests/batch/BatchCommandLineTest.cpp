@@ -93,6 +93,9 @@ TEST_F(BatchCommandLineTest, EachOptionIsReadIntoTheMoviesChoices) {
         {{"--overwrite"}, Expected([](BatchChoices& c) { c.overwrite = true; })},
         {{"--quiet"}, Expected([](BatchChoices& c) { c.quiet = true; })},
         {{"--fps", "10", "--fps", "12"}, Expected([](BatchChoices& c) { c.framesPerSecond = 12; })},
+        {{"--order", "time"}, Expected([](BatchChoices& c) { c.byCaptureTime = true; })},
+        {{"--order=Time"}, Expected([](BatchChoices& c) { c.byCaptureTime = true; })},
+        {{"--order", "name"}, Expected()},
     };
     for (const Case& c : cases) {
         const std::string label = c.options.join(' ').toStdString();
@@ -183,6 +186,9 @@ TEST_F(BatchCommandLineTest, MistakesAreRefusedWithOneLineAndExitStatus2) {
          "--size '1920x1080x3': the frame sizes are"},
         {{"--make-movie", "out.avi", "--size", " 1920x1080", "shots"},
          "--size ' 1920x1080': the frame sizes are"},
+        {{"--make-movie", "out.avi", "--order", "date", "shots"},
+         "--order 'date': the orders are name and time"},
+        {{"--make-movie", "out.avi", "--order", "", "shots"}, "--order '': the orders are name and time"},
         {{"--make-movie", "old.avi", "shots"}, "'old.avi': exists already; --overwrite replaces it"},
         {{"--make-movie", "dangling.avi", "shots"},
          "'dangling.avi': exists already; --overwrite replaces it"},
@@ -271,6 +277,8 @@ TEST_F(BatchCommandLineTest, MovieOptionsWithoutMakeMovieAreRefusedForTheWindow)
     }
     EXPECT_EQ(Read({"--fps", "12", "shots"}).errors,
               "flickbrook: --fps is for a movie made with --make-movie\n");
+    EXPECT_EQ(Read({"--order", "time", "shots"}).errors,
+              "flickbrook: --order is for a movie made with --make-movie\n");
     // After "--" everything is a folder name, also a word that looks like the option.
     const StartRequest afterDashes = Read({"--", "--make-movie"});
     EXPECT_EQ(afterDashes.action, StartAction::ShowWindow);
@@ -281,7 +289,7 @@ TEST_F(BatchCommandLineTest, HelpNamesTheMovieOptionsAndTheCompressorsThisBuildH
     const StartRequest help = Read({"--help"});
     for (const char* part : {"--make-movie <movie>", ".mp4", "--fps <n>", "--compressor <name>", "--quality <q>",
                              "--every <n>", "--range <A-B>", "--reverse", "--size <WxH>", "--smooth-flicker",
-                             "--no-check", "--overwrite", "--quiet"})
+                             "--no-check", "--overwrite", "--quiet", "--order <name|time>"})
         EXPECT_TRUE(help.output.contains(QLatin1String(part))) << part;
     for (const QString& name : AvailableCompressorNames())
         EXPECT_TRUE(help.output.contains(name)) << name.toStdString();

@@ -2,13 +2,14 @@
 // A movie made from the command line is the movie the window makes from the same folder with the
 // same choices.
 #include "batch/BatchMovie.h"
+#include "commandline/CommandLine.h"
 #include "movie/MovieFixture.h"
+#include "support/TestJpeg.h"
+#include "support/TimedFolder.h"
 #include "video/AviRecords.h"
 #include "video/Compressors.h"
 #include "video/Mp4Walker.h"
-#include "support/TestJpeg.h"
 #include "window/CheckList.h"
-#include "commandline/CommandLine.h"
 #include "window/FolderList.h"
 
 #include <QCheckBox>
@@ -52,6 +53,7 @@ protected:
             AddPicture(damaged, QStringLiteral("IMG_%1.jpg").arg(i), 32, 24, static_cast<uint32_t>(i));
         WriteTruncatedJpeg(damaged + "/IMG_4.jpg", 32, 24);
         WriteTextAsJpg(damaged + "/IMG_2.jpg");
+        timed = WriteTimedFolder(MakeFolder("timed"));
         const QString large = MakeFolder("large");
         for (int i = 1; i <= 3; ++i)
             AddPicture(large, QStringLiteral("IMG_%1.jpg").arg(i), 1400, 800, static_cast<uint32_t>(i));
@@ -63,6 +65,7 @@ protected:
         fMain& w = Start();
         w.Dirlist->SetPath(Root() + '/' + c.folder);
         w.chkErrorChecking->setChecked(choices.validate);
+        w.chkCaptureOrder->setChecked(choices.byCaptureTime);
         w.cmdFileOpen_Click();
         if (const QString every = OptionText(c, "--every"); !every.isEmpty()) {
             w.cmbEveryNth->setCurrentText(every);
@@ -106,6 +109,8 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+
+    TimedFolder timed;
 };
 
 TEST_F(BatchMovieTest, TheCommandLinesMovieIsTheWindowsMovieByteForByte) {
@@ -129,6 +134,12 @@ TEST_F(BatchMovieTest, TheCommandLinesMovieIsTheWindowsMovieByteForByte) {
          {"--no-check", "--compressor", "ffv1"},
          Compression("FFV1"),
          6},
+        // Every second picture as taken, of the 2nd to the 9th: the 3rd, 5th, 7th and 9th taken.
+        {"taken order, every second of a range, reverse",
+         "timed",
+         {"--order", "time", "--every", "2", "--range", "2-9", "--reverse", "--compressor", "full"},
+         Compression("DIB "),
+         4},
         {"frame size fitted",
          "large",
          {"--size", "1280x720", "--compressor", "mpeg4"},
@@ -158,6 +169,23 @@ TEST_F(BatchMovieTest, TheCommandLinesMovieIsTheWindowsMovieByteForByte) {
         QFile::remove(window);
         QFile::remove(batch);
     }
+}
+
+TEST_F(BatchMovieTest, OrderedByCaptureTimeTheMovieHoldsThePicturesAsTheyWereTaken) {
+    const EqualMovieCase c{
+        "taken order", "timed", {"--order", "time", "--compressor", "full"}, Compression("DIB "), 10};
+    const QString batch = WorkFolder() + "/batch.avi";
+    const BatchChoices choices = ChoicesOf(c, batch);
+    EXPECT_EQ(MakeMovieWithoutWindow(choices, "flickbrook"), 0);
+    ExpectFrames(batch, timed.takenOrder, 32, 24);
+    ExpectFrames(WindowMovie(c, choices), timed.takenOrder, 32, 24);
+    QStringList reversed = timed.takenOrder;
+    std::reverse(reversed.begin(), reversed.end());
+    QFile::remove(batch);
+    BatchChoices backwards = choices;
+    backwards.reverse = true;
+    EXPECT_EQ(MakeMovieWithoutWindow(backwards, "flickbrook"), 0);
+    ExpectFrames(batch, reversed, 32, 24);
 }
 
 } // namespace

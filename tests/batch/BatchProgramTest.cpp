@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/ProgramRun.h"
 #include "support/TestJpeg.h"
+#include "support/TimedFolder.h"
 #include "video/MovieProbe.h"
 
 #include <QDir>
@@ -108,5 +109,20 @@ TEST_F(BatchProgramTest, WithoutADisplayAMovieIsMadeAndAPictureIsNeverWrittenOve
     EXPECT_EQ(kept.exitCode, 2);
     EXPECT_EQ(kept.standardError, "flickbrook: 'pics/movie.avi': exists already; --overwrite replaces it\n");
     EXPECT_EQ(ProbeMovie(Work() + "/pics/movie.avi", probe), "");
+}
+
+TEST_F(BatchProgramTest, OrderedByCaptureTimeTheRunSaysOnceWhichPicturesHaveNoTime) {
+    ASSERT_TRUE(QDir(Work()).mkpath("timed"));
+    WriteTimedFolder(Work() + "/timed");
+    const ProgramRun made = RunProgram({"--make-movie", "timed.avi", "--order", "time", "timed"}, Work());
+    EXPECT_EQ(made.exitCode, 0) << made.standardError.toStdString();
+    EXPECT_EQ(
+        made.standardError.count("flickbrook: 2 pictures have no capture time; they follow in name order\n"),
+        1)
+        << made.standardError.toStdString();
+    const ProgramRun quiet =
+        RunProgram({"--make-movie", "quiet.avi", "--order", "time", "--quiet", "timed"}, Work());
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_TRUE(quiet.standardError.isEmpty()) << quiet.standardError.toStdString();
 }
 } // namespace
