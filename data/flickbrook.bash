@@ -20,7 +20,7 @@ _flickbrook() {
             return
             ;;
         --make-movie)
-            _filedir avi
+            _filedir '@(avi|mp4)'
             return
             ;;
         --fps | --quality | --every | --range)

@@ -105,6 +105,7 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
     settings.reverse = choices.reverse;
     settings.temporaryBitmap = temporary.Path();
     settings.compression = choices.compression;
+    settings.container = choices.container;
 
     AVIFileInit();
     PAVIFILE file = 0;

@@ -215,6 +215,49 @@ TEST_F(BatchCommandLineTest, MistakesAreRefusedWithOneLineAndExitStatus2) {
     }
 }
 
+TEST_F(BatchCommandLineTest, TheMoviesTypeComesFromTheEndingOfItsName) {
+    using vfw::MovieContainer;
+    struct Case {
+        QStringList arguments; // before the folder
+        MovieContainer container;
+        const char* compressor;
+    };
+    const Case cases[] = {
+        {{"--make-movie", "day.avi"}, MovieContainer::Avi, "mjpeg"},
+        {{"--make-movie", "day.AVI", "--compressor", "h264"}, MovieContainer::Avi, "h264"},
+        {{"--make-movie", "day.mp4"}, MovieContainer::Mp4, "h264"},
+        {{"--make-movie", "day.Mp4", "--compressor", "mpeg4"}, MovieContainer::Mp4, "mpeg4"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.arguments.join(' ').toStdString();
+        if (!AvailableCompressorNames().contains(QLatin1String(c.compressor))) continue;
+        const StartRequest r = Read(c.arguments + QStringList{"shots"});
+        ASSERT_EQ(r.action, StartAction::MakeMovie) << label << ": " << r.errors.toStdString();
+        EXPECT_EQ(r.movie.container, c.container) << label;
+        EXPECT_EQ(r.movie.compression.fccHandler, *CompressorNamed(c.compressor)) << label;
+    }
+    struct Refusal {
+        QStringList arguments;
+        QString message;
+    };
+    const Refusal refusals[] = {
+        {{"--make-movie", "day.mov", "shots"}, "'day.mov': the movie's name must end in .avi or .mp4"},
+        {{"--make-movie", "day", "shots"}, "'day': the movie's name must end in .avi or .mp4"},
+        {{"--make-movie", "day.mp4.txt", "shots"}, "'day.mp4.txt': the movie's name must end in .avi or .mp4"},
+        {{"--make-movie", "day.mp4", "--compressor", "mjpeg", "shots"},
+         "--compressor 'mjpeg': an MP4 movie holds h264 or mpeg4"},
+        {{"--make-movie", "day.mp4", "--compressor", "full", "shots"},
+         "--compressor 'full': an MP4 movie holds h264 or mpeg4"},
+    };
+    for (const Refusal& c : refusals) {
+        const std::string label = c.arguments.join(' ').toStdString();
+        const StartRequest r = Read(c.arguments);
+        EXPECT_EQ(r.action, StartAction::Refuse) << label;
+        EXPECT_EQ(r.exitStatus, 2) << label;
+        EXPECT_EQ(r.errors, "flickbrook: " + c.message + '\n') << label;
+    }
+}
+
 TEST_F(BatchCommandLineTest, AnExistingMovieIsReplacedOnlyWithOverwrite) {
     const StartRequest r = Read({"--make-movie", "old.avi", "--overwrite", "shots"});
     EXPECT_EQ(r.action, StartAction::MakeMovie) << r.errors.toStdString();
@@ -244,7 +287,7 @@ TEST_F(BatchCommandLineTest, MovieOptionsWithoutMakeMovieAreRefusedForTheWindow)
 
 TEST_F(BatchCommandLineTest, HelpNamesTheMovieOptionsAndTheCompressorsThisBuildHas) {
     const StartRequest help = Read({"--help"});
-    for (const char* part : {"--make-movie <movie.avi>", "--fps <n>", "--compressor <name>", "--quality <q>",
+    for (const char* part : {"--make-movie <movie>", ".mp4", "--fps <n>", "--compressor <name>", "--quality <q>",
                              "--every <n>", "--range <A-B>", "--reverse", "--size <WxH>", "--smooth-flicker",
                              "--no-check", "--overwrite", "--quiet", "--order <name|time>"})
         EXPECT_TRUE(help.output.contains(QLatin1String(part))) << part;

@@ -7,6 +7,8 @@
 #include "support/TestJpeg.h"
 #include "support/TimedFolder.h"
 #include "video/AviRecords.h"
+#include "video/Compressors.h"
+#include "video/Mp4Walker.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 
@@ -22,7 +24,8 @@ struct EqualMovieCase {
     const char* folder;
     QStringList options;           // for the command line, between --make-movie OUT and the folder
     CompressionChoice compression; // the compression dialog's answer in the window
-    size_t positions;              // frame positions the movie has
+    size_t positions;              // frame positions the movie has (an MP4 movie: its frames)
+    const char* type = "avi";      // the movie's ending
 };
 
 CompressionChoice Compression(const char* fourCC, int quality = 7500,
@@ -74,7 +77,7 @@ protected:
         const QString fps = OptionText(c, "--fps");
         w.txtFPS->setText(fps.isEmpty() ? QStringLiteral("15") : fps);
         w.chkReverse->setChecked(choices.reverse);
-        const QString movie = WorkFolder() + "/window.avi";
+        const QString movie = WorkFolder() + "/window." + QLatin1String(c.type);
         fileDialogs.Answer(movie);
         compression.answers.push_back(c.compression);
         messages.shown.clear();
@@ -142,16 +145,24 @@ TEST_F(BatchMovieTest, TheCommandLinesMovieIsTheWindowsMovieByteForByte) {
          {"--size", "1280x720", "--compressor", "mpeg4"},
          Compression("XVID", 7500, FrameSizeFit::Fit1280x720),
          3},
+        {"MP4, H.264 unless told otherwise", "plain", {}, Compression("H264"), 9, "mp4"},
+        {"MP4 backwards, with a gap", "mixed", {"--reverse", "--compressor", "mpeg4"}, Compression("XVID"), 4,
+         "mp4"},
     };
     for (const EqualMovieCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString batch = WorkFolder() + "/batch.avi";
+        if (vfw::FindCompressor(c.compression.fccHandler) == nullptr) continue;
+        const QString batch = WorkFolder() + "/batch." + QLatin1String(c.type);
         const BatchChoices choices = ChoicesOf(c, batch);
         const QString window = WindowMovie(c, choices);
         EXPECT_EQ(MakeMovieWithoutWindow(choices, "flickbrook"), 0);
-        const std::vector<uint32_t> positions = ChunkSizes(batch);
+        const auto sizes = [&c](const QString& movie) {
+            if (std::string(c.type) == "mp4") return Mp4FactsOf(movie.toStdString()).track.sizes;
+            return ChunkSizes(movie);
+        };
+        const std::vector<uint32_t> positions = sizes(batch);
         EXPECT_EQ(positions.size(), c.positions);
-        EXPECT_EQ(positions, ChunkSizes(window));
+        EXPECT_EQ(positions, sizes(window));
         const QByteArray windowBytes = Bytes(window);
         EXPECT_FALSE(windowBytes.isEmpty());
         EXPECT_TRUE(Bytes(batch) == windowBytes) << "the two movie files differ";

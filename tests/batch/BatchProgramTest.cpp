@@ -55,9 +55,10 @@ TEST_F(BatchProgramTest, WithoutADisplayEveryRunThatMakesNoMovieEndsWithItsStatu
          4,
          "flickbrook: Could not load first bitmap file in list! ('" + Work().toUtf8() +
              "/first damaged/IMG_0001.jpg')\n"},
+        // Neither an AVI nor an MP4 name.
         {{"--make-movie", "/dev/full", "--overwrite", "--quiet", "first damaged"},
-         4,
-         "flickbrook: Could not open '/dev/full' for writing. (writing the file failed)\n"},
+         2,
+         "flickbrook: '/dev/full': the movie's name must end in .avi or .mp4\n"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = RunProgram(c.arguments, Work());
