@@ -295,6 +295,16 @@ TEST_F(BatchCommandLineTest, TheMoviesTypeComesFromTheEndingOfItsName) {
     }
 }
 
+// An MP4 movie's compressor comes from its name when none is named: the key-frame interval is
+// taken for it.
+TEST_F(BatchCommandLineTest, AnMp4MovieTakesAKeyFrameIntervalWithoutACompressorNamed) {
+    const StartRequest r = Read({"--make-movie", "out.mp4", "--keyframe-every", "10", "shots"});
+    EXPECT_EQ(r.action, StartAction::MakeMovie) << r.errors.toStdString();
+    EXPECT_EQ(r.movie.compression.fccHandler, *CompressorNamed("h264"));
+    EXPECT_TRUE(r.movie.compression.useKeyFrameEvery);
+    EXPECT_EQ(r.movie.compression.keyFrameEvery, 10);
+}
+
 TEST_F(BatchCommandLineTest, AnExistingMovieIsReplacedOnlyWithOverwrite) {
     const StartRequest r = Read({"--make-movie", "old.avi", "--overwrite", "shots"});
     EXPECT_EQ(r.action, StartAction::MakeMovie) << r.errors.toStdString();
