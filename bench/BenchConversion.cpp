@@ -9,8 +9,8 @@
 //   flickbrook_bench convert.24mp     a 6000x4000 picture
 #include "Bench.h"
 #include "MovieFrames.h"
+#include "MovieQuality.h"
 
-#include "pictures/TjHandle.h"
 #include "video/BandedConverter.h"
 #include "video/ScalerContext.h"
 
@@ -30,24 +30,11 @@ struct Picture {
 };
 
 bool LoadPicture(const QString& path, Picture& picture) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray jpeg = file.readAll();
-    TjHandleUPtr decoder(tjInitDecompress());
-    const auto* data = reinterpret_cast<const unsigned char*>(jpeg.constData());
-    int width = 0, height = 0, sampling = 0, colourspace = 0;
-    if (tjDecompressHeader3(decoder.get(), data, static_cast<unsigned long>(jpeg.size()), &width, &height, &sampling,
-                            &colourspace) != 0)
-        return false;
     BitmapFormat& f = picture.format;
-    f.Width = width;
-    f.Height = height;
+    if (!DecodeJpegFile(path, true, f.Width, f.Height, f.RowStride, picture.rows)) return false;
     f.BitCount = 24;
-    f.RowStride = (width * 3 + 3) & ~3;
-    f.ImageSize = f.RowStride * height;
-    picture.rows.assign(static_cast<size_t>(f.ImageSize) + 64, 0);
-    return tjDecompress2(decoder.get(), data, static_cast<unsigned long>(jpeg.size()), picture.rows.data(), width,
-                         f.RowStride, height, TJPF_BGR, TJFLAG_BOTTOMUP) == 0;
+    f.ImageSize = f.RowStride * f.Height;
+    return true;
 }
 
 AVFrameUPtr Planes(int width, int height) {

@@ -31,19 +31,8 @@ struct Bgr {
 };
 
 bool DecodePicture(const QString& path, Bgr& picture) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    TjHandleUPtr decoder(tjInitDecompress());
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    int subsampling = 0;
-    int colourspace = 0;
-    if (!decoder || tjDecompressHeader3(decoder.get(), data, static_cast<unsigned long>(bytes.size()),
-                                        &picture.width, &picture.height, &subsampling, &colourspace) != 0)
-        return false;
-    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height * 3);
-    return tjDecompress2(decoder.get(), data, static_cast<unsigned long>(bytes.size()), picture.pixels.data(),
-                         picture.width, picture.width * 3, picture.height, TJPF_BGR, 0) == 0;
+    int stride = 0;
+    return DecodeJpegFile(path, false, picture.width, picture.height, stride, picture.pixels);
 }
 
 // Sums over the frames compared so far.
@@ -212,6 +201,25 @@ private:
 };
 
 } // namespace
+
+bool DecodeJpegFile(const QString& path, bool asBitmap, int& width, int& height, int& rowStride,
+                    std::vector<uint8_t>& pixels) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    TjHandleUPtr decoder(tjInitDecompress());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    int subsampling = 0;
+    int colourspace = 0;
+    if (!decoder || tjDecompressHeader3(decoder.get(), data, static_cast<unsigned long>(bytes.size()), &width,
+                                        &height, &subsampling, &colourspace) != 0)
+        return false;
+    rowStride = asBitmap ? (width * 3 + 3) & ~3 : width * 3;
+    // Room after the last row: libswscale reads a little past it.
+    pixels.assign(static_cast<size_t>(rowStride) * height + 64, 0);
+    return tjDecompress2(decoder.get(), data, static_cast<unsigned long>(bytes.size()), pixels.data(), width,
+                         rowStride, height, TJPF_BGR, asBitmap ? TJFLAG_BOTTOMUP : 0) == 0;
+}
 
 double MovieQuality::WorstBias() const {
     return std::max({std::abs(bias[0]), std::abs(bias[1]), std::abs(bias[2])});

@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <vector>
 
 // How close a movie's frames come to the pictures it was made from, as a photographer would judge
 // it: in RGB, against the pictures as the program decodes them, the movie decoded by libavcodec and
@@ -18,6 +20,12 @@ struct MovieQuality {
     double BytesPerFrame() const { return frames > 0 ? bytes / frames : 0; }
     double WorstBias() const;
 };
+
+// A JPEG file decoded as the program decodes its pictures into BGR rows: top row first and tightly
+// packed, or as a bitmap's (bottom row first, each padded to 4 bytes). A little room follows the
+// last row. False when it does not decode.
+bool DecodeJpegFile(const QString& path, bool asBitmap, int& width, int& height, int& rowStride,
+                    std::vector<uint8_t>& pixels);
 
 // Frame i of `movie` against pictures[i] (JPEG files), for every frame the movie holds.
 MovieQuality MeasureMovieQuality(const QString& movie, const QStringList& pictures);
