@@ -28,5 +28,7 @@ struct BatchChoices {
     bool validate = true; // decode each picture while listing and leave out those that fail
     bool overwrite = false;
     bool quiet = false;
+    // Where the record of flicker smoothing goes, one line a frame (absolute); empty for none.
+    QString flickerReport;
     bool operator==(const BatchChoices&) const = default;
 };

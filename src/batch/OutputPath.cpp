@@ -19,9 +19,9 @@ bool Identity(const QString& path, dev_t& device, ino_t& inode) {
 }
 } // namespace
 
-QString OutputPathProblem(const QString& path, bool overwrite) {
+QString OutputPathProblem(const QString& path, bool overwrite, const QString& what) {
     const QFileInfo out(path);
-    if (IsPictureName(out.fileName())) return QStringLiteral("a movie may not take a picture's name");
+    if (IsPictureName(out.fileName())) return QStringLiteral("a %1 may not take a picture's name").arg(what);
     // A link that leads nowhere still names a file the movie would be written into.
     if (out.exists() || out.isSymLink()) {
         if (out.isDir()) return QStringLiteral("is a folder");
