@@ -17,14 +17,14 @@ namespace {
 constexpr const char* ThreadName = "brightness";
 constexpr size_t Reach = 2 * FlickerRadius; // a frame is fitted with frames this far either side
 
-int DefaultWorkers() {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency() / 2), 1, 4);
-}
+// As many as measured ahead before the survey: while the movie is made, the frame loop and its own
+// read-ahead keep the other cores busy.
+constexpr int DefaultWorkers = 2;
 } // namespace
 
 BrightnessSurvey::BrightnessSurvey(std::vector<QString> pictures, QString firstPicture, Settings settings)
     : settings_(std::move(settings)) {
-    if (settings_.Workers <= 0) settings_.Workers = DefaultWorkers();
+    if (settings_.Workers <= 0) settings_.Workers = DefaultWorkers;
     EntryLocked(firstPicture);
     frames_.reserve(pictures.size());
     for (const QString& path : pictures)

@@ -21,7 +21,7 @@
 class MovieHost;
 
 struct BrightnessSurveySettings {
-    int Workers = 0; // 0: half the machine's cores, one to four
+    int Workers = 0; // 0: two
     // Runs before each picture is read, on the thread that reads it (tests count and hold reads).
     std::function<void(const QString& path)> BeforeMeasure = {};
 };
