@@ -42,8 +42,10 @@ MovieOutcome MovieWriter::Run() {
 }
 
 MovieOutcome MovieWriter::Steps() {
+    // An AVI movie names no file handler, as ever.
+    const CLSID* handler = settings_.container == vfw::MovieContainer::Mp4 ? &CLSID_MP4File : nullptr;
     result_ = AVIFileOpen(&file_, QFile::encodeName(settings_.outputPath).constData(), OF_WRITE | OF_CREATE,
-                          nullptr);
+                          handler);
     if (result_ != 0) return MovieOutcome::VideoCallFailed;
 
     dib_ = std::make_unique<cDIB>(messages_, marker_);
@@ -74,6 +76,9 @@ bool MovieWriter::SetUpStreams() {
     streamInfo.dwRate = static_cast<uint32_t>(settings_.framesPerSecond);
     streamInfo.dwSuggestedBufferSize = static_cast<uint32_t>(dib_->SizeImage());
     SetRect(&streamInfo.rcFrame, 0, 0, dib_->Width(), dib_->Height());
+    // An MP4 movie keeps room for its index before the frames: for at most a frame per entry.
+    if (settings_.container == vfw::MovieContainer::Mp4)
+        streamInfo.dwLength = static_cast<uint32_t>(host_.EntryCount());
     result_ = AVIFileCreateStreamA(file_, &plain_, &streamInfo);
     if (result_ != 0) return false;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/ProgramRun.h"
 #include "support/TestJpeg.h"
+#include "support/TimedFolder.h"
 #include "video/MovieProbe.h"
 
 #include <QDir>
@@ -54,9 +55,10 @@ TEST_F(BatchProgramTest, WithoutADisplayEveryRunThatMakesNoMovieEndsWithItsStatu
          4,
          "flickbrook: Could not load first bitmap file in list! ('" + Work().toUtf8() +
              "/first damaged/IMG_0001.jpg')\n"},
+        // Neither an AVI nor an MP4 name.
         {{"--make-movie", "/dev/full", "--overwrite", "--quiet", "first damaged"},
-         4,
-         "flickbrook: Could not open '/dev/full' for writing. (writing the file failed)\n"},
+         2,
+         "flickbrook: '/dev/full': the movie's name must end in .avi or .mp4\n"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = RunProgram(c.arguments, Work());
@@ -107,5 +109,20 @@ TEST_F(BatchProgramTest, WithoutADisplayAMovieIsMadeAndAPictureIsNeverWrittenOve
     EXPECT_EQ(kept.exitCode, 2);
     EXPECT_EQ(kept.standardError, "flickbrook: 'pics/movie.avi': exists already; --overwrite replaces it\n");
     EXPECT_EQ(ProbeMovie(Work() + "/pics/movie.avi", probe), "");
+}
+
+TEST_F(BatchProgramTest, OrderedByCaptureTimeTheRunSaysOnceWhichPicturesHaveNoTime) {
+    ASSERT_TRUE(QDir(Work()).mkpath("timed"));
+    WriteTimedFolder(Work() + "/timed");
+    const ProgramRun made = RunProgram({"--make-movie", "timed.avi", "--order", "time", "timed"}, Work());
+    EXPECT_EQ(made.exitCode, 0) << made.standardError.toStdString();
+    EXPECT_EQ(
+        made.standardError.count("flickbrook: 2 pictures have no capture time; they follow in name order\n"),
+        1)
+        << made.standardError.toStdString();
+    const ProgramRun quiet =
+        RunProgram({"--make-movie", "quiet.avi", "--order", "time", "--quiet", "timed"}, Work());
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_TRUE(quiet.standardError.isEmpty()) << quiet.standardError.toStdString();
 }
 } // namespace
