@@ -45,7 +45,8 @@ struct Variant {
     bool scaled;
     bool smoothed;
     QStringList filters; // ffmpeg's -vf, in the order ours works: smoothing at full size, then the fit
-    std::vector<double> oursFps = {}, theirsFps = {}, oursPeak = {}, theirsPeak = {}, oursCpu = {}, theirsCpu = {};
+    std::vector<double> oursFps = {}, theirsFps = {}, oursPeak = {}, theirsPeak = {}, oursCpu = {},
+                        theirsCpu = {};
     bool failed = false;
 };
 
@@ -80,11 +81,12 @@ void TimeSmoothingParts(const QString& folder, const Size& size) {
 
 // `cpu` and `baseCpu`: processor milliseconds a frame, which a busy machine changes far less than
 // the wall time.
-void PrintRow(const char* who, const char* name, double fps, double peak, double baseFps, double cpu, double baseCpu) {
+void PrintRow(const char* who, const char* name, double fps, double peak, double baseFps, double cpu,
+              double baseCpu) {
     const double perFrame = fps > 0 ? 1000 / fps : 0;
     const double cost = fps > 0 && baseFps > 0 ? perFrame - 1000 / baseFps : 0;
-    std::printf("| %s | %s | %.2f | %.0f | %.0f | %+.0f | %.0f | %+.0f |\n", who, name, fps, peak, perFrame, cost, cpu,
-                cpu - baseCpu);
+    std::printf("| %s | %s | %.2f | %.0f | %.0f | %+.0f | %.0f | %+.0f |\n", who, name, fps, peak, perFrame,
+                cost, cpu, cpu - baseCpu);
 }
 
 void CompareFrameOptions(const Size& size) {
@@ -164,7 +166,8 @@ void CompareFrameOptions(const Size& size) {
     for (const Variant& v : variants)
         PrintRow("ours", v.name, Median(v.oursFps), Median(v.oursPeak), oursBase, Median(v.oursCpu), oursCpu);
     for (const Variant& v : variants)
-        PrintRow("ffmpeg", v.name, Median(v.theirsFps), Median(v.theirsPeak), theirsBase, Median(v.theirsCpu), theirsCpu);
+        PrintRow("ffmpeg", v.name, Median(v.theirsFps), Median(v.theirsPeak), theirsBase, Median(v.theirsCpu),
+                 theirsCpu);
     for (const Variant& v : variants) {
         const double o = Median(v.oursFps), t = Median(v.theirsFps);
         std::printf("  %s: ours / ffmpeg's frames per second %.2f%s\n", v.name, t > 0 ? o / t : 0.0,

@@ -88,7 +88,8 @@ FlickerFigures Judge(const FlickerScene& scene, const std::vector<FrameLook>& tr
             if (j == k) continue;
             around += smoothed[j].luma;
             ++counted;
-            f.neighboursMoved = std::max(f.neighboursMoved, std::abs(smoothed[j].luma / pictures[j].luma - 1));
+            f.neighboursMoved =
+                std::max(f.neighboursMoved, std::abs(smoothed[j].luma / pictures[j].luma - 1));
         }
         f.flashOff = smoothed[k].luma / (around / counted) - 1;
     }
@@ -96,7 +97,8 @@ FlickerFigures Judge(const FlickerScene& scene, const std::vector<FrameLook>& tr
         const double gain = smoothed[i].luma / pictures[i].luma;
         f.mostGainOff = std::max(f.mostGainOff, std::abs(gain - 1));
         for (size_t c = 0; c < 3; ++c)
-            f.colourShift = std::max(f.colourShift, std::abs(smoothed[i].channels[c] - pictures[i].channels[c] * gain));
+            f.colourShift =
+                std::max(f.colourShift, std::abs(smoothed[i].channels[c] - pictures[i].channels[c] * gain));
         f.clippedOverTruth = std::max(f.clippedOverTruth, smoothed[i].clipped - truth[i].clipped);
         f.clippedOverPictures = std::max(f.clippedOverPictures, smoothed[i].clipped - pictures[i].clipped);
     }

@@ -51,13 +51,15 @@ bool WriteJpeg(const QImage& rgb, const QString& path) {
     const TjHandleUPtr handle(tjInitCompress());
     unsigned char* bytes = nullptr;
     unsigned long size = 0;
-    const int failed = tjCompress2(handle.get(), rgb.constBits(), rgb.width(), static_cast<int>(rgb.bytesPerLine()),
-                                   rgb.height(), TJPF_RGB, &bytes, &size, TJSAMP_420, Quality, 0);
+    const int failed =
+        tjCompress2(handle.get(), rgb.constBits(), rgb.width(), static_cast<int>(rgb.bytesPerLine()),
+                    rgb.height(), TJPF_RGB, &bytes, &size, TJSAMP_420, Quality, 0);
     const TjBufferUPtr owned(bytes);
     if (failed != 0) return false;
     QFile file(path);
     return file.open(QIODevice::WriteOnly) &&
-           file.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(size)) == static_cast<qint64>(size);
+           file.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(size)) ==
+               static_cast<qint64>(size);
 }
 
 // One frame of the pan: the crop at `frame` of `count`, its light scaled by 2^stops, noise, clipping.
@@ -65,7 +67,8 @@ QImage Frame(const QImage& scene, int width, int height, int frame, int count, d
              uint32_t seed) {
     const double along = count > 1 ? static_cast<double>(frame) / (count - 1) : 0;
     const int left = static_cast<int>(std::lround((scene.width() - width) * along));
-    const int top = static_cast<int>(std::lround((scene.height() - height) * (0.5 + 0.4 * std::sin(3.0 * along))));
+    const int top =
+        static_cast<int>(std::lround((scene.height() - height) * (0.5 + 0.4 * std::sin(3.0 * along))));
     const double gain = std::pow(headroom * std::exp2(stops), 1 / Gamma);
     std::mt19937 random(seed * 7919u + static_cast<uint32_t>(frame));
     std::normal_distribution<double> noise(0.0, NoiseLevels);
@@ -100,8 +103,10 @@ bool MakeFolder(const FlickerScene& scene, const QImage& panned, int width, int 
     const std::vector<double>& stops = truth ? scene.truthStops : scene.pictureStops;
     const int count = static_cast<int>(stops.size());
     for (int i = 0; i < count; ++i) {
-        const QImage frame = Frame(panned, width, height, i, count, scene.headroom, stops[static_cast<size_t>(i)], 17);
-        if (!WriteJpeg(frame, folder + QStringLiteral("/IMG_%1.jpg").arg(i + 1, 4, 10, QChar('0')))) return false;
+        const QImage frame =
+            Frame(panned, width, height, i, count, scene.headroom, stops[static_cast<size_t>(i)], 17);
+        if (!WriteJpeg(frame, folder + QStringLiteral("/IMG_%1.jpg").arg(i + 1, 4, 10, QChar('0'))))
+            return false;
     }
     QFile marker(done);
     return marker.open(QIODevice::WriteOnly);
@@ -122,7 +127,8 @@ std::vector<FlickerScene> FlickerScenes() {
     ramp.rampEnd = n - 1 - n / 6;
     for (int i = 0; i < n; ++i)
         ramp.truthStops[static_cast<size_t>(i)] =
-            -2.0 * std::clamp(static_cast<double>(i - ramp.rampStart) / (ramp.rampEnd - ramp.rampStart), 0.0, 1.0);
+            -2.0 *
+            std::clamp(static_cast<double>(i - ramp.rampStart) / (ramp.rampEnd - ramp.rampStart), 0.0, 1.0);
     ramp.pictureStops = ramp.truthStops;
 
     FlickerScene flash{"one flash frame, +1.5 stops", Photograph("Blinds.jpg"), 0.55, flat, flat};
@@ -130,7 +136,8 @@ std::vector<FlickerScene> FlickerScenes() {
     flash.pictureStops[static_cast<size_t>(flash.flashFrame)] = 1.5;
 
     FlickerScene clean{"clean footage", Photograph("Storm.jpg"), 2.0, flat, flat};
-    FlickerScene colour{"strong colours", Photograph("FreshFlower.jpg"), 1.3, flat, Plus(flat, Flicker(n, 4))};
+    FlickerScene colour{"strong colours", Photograph("FreshFlower.jpg"), 1.3, flat,
+                        Plus(flat, Flicker(n, 4))};
     return {sky, dark, ramp, flash, clean, colour};
 }
 
@@ -143,9 +150,9 @@ FlickerSequence MakeFlickerSequence(const FlickerScene& scene, int width, int he
         return sequence;
     }
     // 20 % larger than a frame each way, so the crop can pan.
-    const QImage panned = photograph.convertToFormat(QImage::Format_RGB888)
-                              .scaled(width * 6 / 5, height * 6 / 5, Qt::KeepAspectRatioByExpanding,
-                                      Qt::SmoothTransformation);
+    const QImage panned =
+        photograph.convertToFormat(QImage::Format_RGB888)
+            .scaled(width * 6 / 5, height * 6 / 5, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     const QString base = MovieBenchCache() + QStringLiteral("/flicker-");
     sequence.truthFolder = base + Fingerprint(scene, width, height, true);
     sequence.pictureFolder = base + Fingerprint(scene, width, height, false);

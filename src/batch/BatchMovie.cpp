@@ -86,9 +86,11 @@ std::optional<int> CheckAgainstList(const BatchChoices& choices, const BatchPict
         return BatchExit::BadArguments;
     }
     if (!choices.flickerReport.isEmpty())
-        if (const QString picture = PictureAtOutput(choices.flickerReport, list.pictures); !picture.isEmpty()) {
-            report.Problem(QStringLiteral("--flicker-report %1 is the picture %2, which is never written over")
-                               .arg(Quoted(choices.flickerReport), Quoted(QFileInfo(picture).fileName())));
+        if (const QString picture = PictureAtOutput(choices.flickerReport, list.pictures);
+            !picture.isEmpty()) {
+            report.Problem(
+                QStringLiteral("--flicker-report %1 is the picture %2, which is never written over")
+                    .arg(Quoted(choices.flickerReport), Quoted(QFileInfo(picture).fileName())));
             return BatchExit::BadArguments;
         }
     return std::nullopt;

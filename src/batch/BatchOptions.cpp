@@ -138,7 +138,8 @@ QString ReadFlickerReport(const QCommandLineParser& parser, const QDir& work, Ba
     c.flickerReport = QDir::cleanPath(work.absoluteFilePath(text));
     if (c.flickerReport == c.outputPath)
         return ValueMistake(FlickerReport, text, QStringLiteral("is the movie file"));
-    if (const QString p = OutputPathProblem(c.flickerReport, c.overwrite, QStringLiteral("report")); !p.isEmpty())
+    if (const QString p = OutputPathProblem(c.flickerReport, c.overwrite, QStringLiteral("report"));
+        !p.isEmpty())
         return ValueMistake(FlickerReport, text, p);
     return {};
 }

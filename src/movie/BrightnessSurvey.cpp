@@ -122,7 +122,9 @@ BrightnessSurvey::Reading BrightnessSurvey::Read(const QString& path) const {
     try {
         const JpegHeader header = decoder.Open(path);
         const QImage image = DecodeOpenedForView(decoder, header, LevelDecodeView);
-        return {{true, image.size(), MeasureBrightness(image)}, {header.Width, header.Height}, decoder.Identity()};
+        return {{true, image.size(), MeasureBrightness(image)},
+                {header.Width, header.Height},
+                decoder.Identity()};
     } catch (const RuntimeError&) {
     } catch (const std::bad_alloc&) {
     }
@@ -180,9 +182,9 @@ BrightnessPlot BrightnessSurvey::Plot() {
     for (size_t i = 0; i < count; ++i) {
         const size_t first = i >= Reach ? i - Reach : 0;
         const size_t end = std::min(count, i + Reach + 1);
-        if (!planned_[i] && sizeKnown && std::all_of(done.begin() + static_cast<std::ptrdiff_t>(first),
-                                                     done.begin() + static_cast<std::ptrdiff_t>(end),
-                                                     [](bool d) { return d; })) {
+        if (!planned_[i] && sizeKnown &&
+            std::all_of(done.begin() + static_cast<std::ptrdiff_t>(first),
+                        done.begin() + static_cast<std::ptrdiff_t>(end), [](bool d) { return d; })) {
             window.clear();
             for (size_t j = first; j < end; ++j)
                 window.push_back(UsableLocked(j));
@@ -197,7 +199,8 @@ BrightnessPlot BrightnessSurvey::Plot() {
             }
         }
     }
-    plot.complete = sizeKnown && std::all_of(planned_.begin(), planned_.end(), [](const auto& p) { return p.has_value(); });
+    plot.complete = sizeKnown && std::all_of(planned_.begin(), planned_.end(),
+                                             [](const auto& p) { return p.has_value(); });
     if (plot.complete) {
         FlickerRecord record;
         for (size_t i = 0; i < count; ++i) {

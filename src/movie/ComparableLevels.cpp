@@ -74,7 +74,8 @@ std::vector<std::optional<double>> ComparableLevels(std::span<const BrightnessPr
         double logLevel = 0;
         for (int c = 0; c < Channels; ++c)
             if (weight[c] > 0)
-                logLevel += weight[c] * std::log(std::max(MeanOfDarkest(*window[j], c, share[c]), DarkestMean));
+                logLevel +=
+                    weight[c] * std::log(std::max(MeanOfDarkest(*window[j], c, share[c]), DarkestMean));
         levels[j] = std::exp(logLevel / totalWeight);
     }
     return levels;

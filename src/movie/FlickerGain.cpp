@@ -107,8 +107,9 @@ double OutlierDistance(std::span<const Point> points) {
 // enough of them to tell it.
 bool Agree(std::span<const Point> points, double distance, size_t oddAllowed) {
     const Line line = RobustLine(points);
-    const auto odd = static_cast<size_t>(std::count_if(
-        points.begin(), points.end(), [&](const Point& p) { return std::abs(p.y - line.At(p.x)) > distance; }));
+    const auto odd = static_cast<size_t>(std::count_if(points.begin(), points.end(), [&](const Point& p) {
+        return std::abs(p.y - line.At(p.x)) > distance;
+    }));
     return odd <= oddAllowed;
 }
 
@@ -172,8 +173,8 @@ FlickerFit FitFlicker(std::span<const std::optional<double>> levels, size_t cent
     const double own = std::log(std::max(*levels[centre], DarkestLevel));
     // The spread of the flicker is better known from every frame at hand than from the window's.
     const size_t reach = 2 * FlickerRadius;
-    const double distance =
-        OutlierDistance(pointsIn(centre >= reach ? centre - reach : 0, std::min(levels.size(), centre + reach + 1)));
+    const double distance = OutlierDistance(
+        pointsIn(centre >= reach ? centre - reach : 0, std::min(levels.size(), centre + reach + 1)));
 
     const std::vector<Point> side = CentresSide(points, distance);
     std::vector<Point> neighbours;

@@ -24,8 +24,8 @@ QByteArray FlickerReportText(const FlickerRecord& record) {
     QByteArray text = "frame,picture,measured level,target level,gain,outlier\n";
     for (const FlickerFrame& f : record) {
         text += QByteArray::number(f.Frame) + ',' + Field(f.Picture) + ',' + Number(f.Measured, 2) + ',' +
-                Number(f.Target, 2) + ',' + QByteArray::number(f.Gain, 'f', 4) + ',' + (f.Outlier ? '1' : '0') +
-                '\n';
+                Number(f.Target, 2) + ',' + QByteArray::number(f.Gain, 'f', 4) + ',' +
+                (f.Outlier ? '1' : '0') + '\n';
     }
     return text;
 }

@@ -38,7 +38,9 @@ QString Outliers(const FlickerRecord& record) {
     if (count == 1) return QStringLiteral("1 outlier at frame ") + frames.front();
     if (count <= NamedOutliers) {
         const QString last = frames.takeLast();
-        return QStringLiteral("%1 outliers at frames %2 and %3").arg(count).arg(frames.join(QStringLiteral(", ")), last);
+        return QStringLiteral("%1 outliers at frames %2 and %3")
+            .arg(count)
+            .arg(frames.join(QStringLiteral(", ")), last);
     }
     return QStringLiteral("%1 outliers, at frames %2 and %3 more")
         .arg(count)

@@ -11,8 +11,8 @@ namespace {
 constexpr double Gamma = 2.2;
 
 // `red`, `green` and `blue` are the channels' byte offsets within a pixel.
-std::optional<BrightnessProfile> Profile(const uint8_t* rows, int width, int height, qsizetype stride, int red,
-                                         int green, int blue) {
+std::optional<BrightnessProfile> Profile(const uint8_t* rows, int width, int height, qsizetype stride,
+                                         int red, int green, int blue) {
     if (width <= 0 || height <= 0) return std::nullopt;
     std::array<std::array<uint32_t, 256>, BrightnessProfile::Channels> counts{};
     for (int y = 0; y < height; ++y) {

@@ -2,10 +2,10 @@
 #include "movie/MovieWriter.h"
 
 #include "bitmap/cDIB.h"
+#include "movie/BrightnessSurvey.h"
 #include "movie/FramesAhead.h"
 #include "movie/MovieFlicker.h"
 #include "movie/MovieHost.h"
-#include "movie/BrightnessSurvey.h"
 #include "pictures/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
@@ -97,10 +97,11 @@ bool MovieWriter::SetUpStreams() {
     }
     if (SmoothingChosen(options)) {
         if (!settings_.brightness)
-            settings_.brightness = std::make_shared<BrightnessSurvey>(MarkedPictures(host_, settings_.reverse),
-                                                                      host_.EntryPath(0));
-        flicker_ = std::make_unique<MovieFlicker>(host_, settings_.reverse, QSize(dib_->Width(), dib_->Height()),
-                                                  std::make_unique<SurveyedPictureLevels>(settings_.brightness));
+            settings_.brightness = std::make_shared<BrightnessSurvey>(
+                MarkedPictures(host_, settings_.reverse), host_.EntryPath(0));
+        flicker_ =
+            std::make_unique<MovieFlicker>(host_, settings_.reverse, QSize(dib_->Width(), dib_->Height()),
+                                           std::make_unique<SurveyedPictureLevels>(settings_.brightness));
     } else if (settings_.brightness) {
         // Measured for the strip only: the movie needs none of it.
         settings_.brightness->Stop();

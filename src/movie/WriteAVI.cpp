@@ -119,11 +119,12 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
     // The compression dialog plots the pictures' brightness while smoothing is chosen in it, and the
     // movie smooths with what was measured for the plot.
     if (run.host->EntryCount() > 0) {
-        settings.brightness =
-            std::make_shared<BrightnessSurvey>(MarkedPictures(*run.host, settings.reverse), run.host->EntryPath(0));
+        settings.brightness = std::make_shared<BrightnessSurvey>(MarkedPictures(*run.host, settings.reverse),
+                                                                 run.host->EntryPath(0));
         services_.compressionDialog.ShowBrightnessOf(settings.brightness.get());
     }
-    const auto forgetBrightness = qScopeGuard([this] { services_.compressionDialog.ShowBrightnessOf(nullptr); });
+    const auto forgetBrightness =
+        qScopeGuard([this] { services_.compressionDialog.ShowBrightnessOf(nullptr); });
     run.writer = std::make_unique<MovieWriter>(std::move(settings), AviFile, pibjpg2bmp->Picture(),
                                                *run.marker, services_.messageBox, *run.host);
 

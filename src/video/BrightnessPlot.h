@@ -16,9 +16,9 @@ struct BrightnessPoint {
 
 struct BrightnessPlot {
     std::vector<BrightnessPoint> points;
-    int measuredFrames = 0;  // of points.size(), measured so far (gaps included)
-    bool complete = false;   // every point is measured and has its target; nothing more will come
-    QString summary;         // one line for the user, once complete
+    int measuredFrames = 0; // of points.size(), measured so far (gaps included)
+    bool complete = false;  // every point is measured and has its target; nothing more will come
+    QString summary;        // one line for the user, once complete
     bool operator==(const BrightnessPlot&) const = default;
 };
 

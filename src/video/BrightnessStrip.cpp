@@ -68,8 +68,9 @@ BrightnessStrip::Scale BrightnessStrip::StopsScale() const {
 QPointF BrightnessStrip::At(size_t frame, double level, const Scale& scale) const {
     const QRectF area = PlotArea();
     const size_t count = plot_.points.size();
-    const double x = count > 1 ? area.left() + area.width() * static_cast<double>(frame) / static_cast<double>(count - 1)
-                               : area.center().x();
+    const double x =
+        count > 1 ? area.left() + area.width() * static_cast<double>(frame) / static_cast<double>(count - 1)
+                  : area.center().x();
     const double y = area.bottom() - area.height() * (Stops(level) - scale.low) / (scale.high - scale.low);
     return {x, y};
 }
@@ -103,7 +104,8 @@ void BrightnessStrip::paintEvent(QPaintEvent*) {
     painter.setBrush(measuredColour);
     const double dot = plot_.points.size() > 400 ? 1.2 : 2.0;
     for (size_t i = 0; i < plot_.points.size(); ++i)
-        if (const std::optional<double>& m = plot_.points[i].measured) painter.drawEllipse(At(i, *m, scale), dot, dot);
+        if (const std::optional<double>& m = plot_.points[i].measured)
+            painter.drawEllipse(At(i, *m, scale), dot, dot);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(palette().highlight().color(), 1.6));
     painter.drawPath(target);
@@ -118,7 +120,8 @@ std::optional<size_t> BrightnessStrip::FrameAt(QPoint point) const {
     const size_t count = plot_.points.size();
     if (count == 0) return std::nullopt;
     const QRectF area = PlotArea();
-    const double along = count > 1 ? (point.x() - area.left()) / area.width() * static_cast<double>(count - 1) : 0;
+    const double along =
+        count > 1 ? (point.x() - area.left()) / area.width() * static_cast<double>(count - 1) : 0;
     return static_cast<size_t>(std::clamp(std::lround(along), 0L, static_cast<long>(count - 1)));
 }
 
@@ -132,7 +135,8 @@ bool BrightnessStrip::event(QEvent* event) {
     if (p.measured) text += QStringLiteral(": measured %1").arg(Level(*p.measured));
     if (p.target) text += QStringLiteral(", smoothed %1").arg(Level(*p.target));
     if (!p.measured)
-        text += plot_.complete ? QStringLiteral(": no brightness of its own") : QStringLiteral(": not measured yet");
+        text += plot_.complete ? QStringLiteral(": no brightness of its own")
+                               : QStringLiteral(": not measured yet");
     if (p.outlier) text += QStringLiteral(" (an outlier)");
     QToolTip::showText(help->globalPos(), text, this);
     return true;

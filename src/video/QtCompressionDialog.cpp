@@ -228,11 +228,10 @@ void QtCompressionDialog::RefreshBrightness() {
     if (brightness_ == nullptr) return;
     const BrightnessPlot plot = brightness_->Plot();
     picBrightnessStrip->SetPlot(plot);
-    const QString text =
-        plot.complete ? plot.summary
-                      : QStringLiteral("Measuring the brightness of the pictures: %1 of %2")
-                            .arg(plot.measuredFrames)
-                            .arg(plot.points.size());
+    const QString text = plot.complete ? plot.summary
+                                       : QStringLiteral("Measuring the brightness of the pictures: %1 of %2")
+                                             .arg(plot.measuredFrames)
+                                             .arg(plot.points.size());
     lblBrightnessSummary->setText(text);
     picBrightnessStrip->setAccessibleDescription(text);
     if (plot.complete)

@@ -44,11 +44,13 @@ private:
 };
 
 TEST_F(BatchFlickerReportTest, TheOptionNamesAFileBesideTheMovie) {
-    const StartRequest r = Read({"--make-movie", "out.avi", "--smooth-flicker", "--flicker-report", "r.csv", "shots"});
+    const StartRequest r =
+        Read({"--make-movie", "out.avi", "--smooth-flicker", "--flicker-report", "r.csv", "shots"});
     ASSERT_EQ(r.action, StartAction::MakeMovie) << r.errors.toStdString();
     EXPECT_EQ(r.movie.flickerReport, Work() + "/r.csv");
     EXPECT_TRUE(Read({"--make-movie", "out.avi", "--smooth-flicker", "shots"}).movie.flickerReport.isEmpty());
-    EXPECT_EQ(Read({"--make-movie", "out.avi", "--smooth-flicker", "--flicker-report", "old.csv", "--overwrite", "shots"})
+    EXPECT_EQ(Read({"--make-movie", "out.avi", "--smooth-flicker", "--flicker-report", "old.csv",
+                    "--overwrite", "shots"})
                   .action,
               StartAction::MakeMovie);
     const StartRequest help = Read({"--help"});
@@ -63,15 +65,19 @@ TEST_F(BatchFlickerReportTest, MistakesAreRefusedWithOneLine) {
     const Case cases[] = {
         {{"--flicker-report", "r.csv"}, "--flicker-report needs --smooth-flicker"},
         {{"--smooth-flicker", "--flicker-report="}, "--flicker-report needs the name of the report file"},
-        {{"--smooth-flicker", "--flicker-report", "old.csv"}, "--flicker-report 'old.csv': exists already; --overwrite replaces it"},
-        {{"--smooth-flicker", "--flicker-report", "out.avi"}, "--flicker-report 'out.avi': is the movie file"},
+        {{"--smooth-flicker", "--flicker-report", "old.csv"},
+         "--flicker-report 'old.csv': exists already; --overwrite replaces it"},
+        {{"--smooth-flicker", "--flicker-report", "out.avi"},
+         "--flicker-report 'out.avi': is the movie file"},
         {{"--smooth-flicker", "--flicker-report", "shots/IMG_0001.jpg", "--overwrite"},
          "--flicker-report 'shots/IMG_0001.jpg': a report may not take a picture's name"},
         {{"--smooth-flicker", "--flicker-report", "shots"}, "--flicker-report 'shots': is a folder"},
-        {{"--smooth-flicker", "--flicker-report", "gone/r.csv"}, "--flicker-report 'gone/r.csv': its folder does not exist"},
+        {{"--smooth-flicker", "--flicker-report", "gone/r.csv"},
+         "--flicker-report 'gone/r.csv': its folder does not exist"},
     };
     for (const Case& c : cases) {
-        const QStringList arguments = QStringList{"--make-movie", "out.avi"} + c.options + QStringList{"shots"};
+        const QStringList arguments =
+            QStringList{"--make-movie", "out.avi"} + c.options + QStringList{"shots"};
         const StartRequest r = Read(arguments);
         const std::string label = arguments.join(' ').toStdString();
         EXPECT_EQ(r.action, StartAction::Refuse) << label;
@@ -91,7 +97,8 @@ TEST_F(BatchFlickerReportTest, ARunEndsWithTheSummaryAndWritesTheReport) {
     const QString summary = QString::fromUtf8(lines[lines.size() - 2]);
     EXPECT_TRUE(summary.startsWith(QStringLiteral("flickbrook: flicker "))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral(" stop \u2192 "))) << summary.toStdString();
-    EXPECT_TRUE(summary.endsWith(QStringLiteral(" stop frame to frame; 1 outlier at frame 4"))) << summary.toStdString();
+    EXPECT_TRUE(summary.endsWith(QStringLiteral(" stop frame to frame; 1 outlier at frame 4")))
+        << summary.toStdString();
 
     QFile report(Work() + "/report.csv");
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
@@ -102,15 +109,18 @@ TEST_F(BatchFlickerReportTest, ARunEndsWithTheSummaryAndWritesTheReport) {
         const QList<QByteArray> fields = rows[i].split(',');
         ASSERT_EQ(fields.size(), 6) << rows[i].toStdString();
         EXPECT_EQ(fields[0].toInt(), i);
-        EXPECT_EQ(QString::fromUtf8(fields[1]), Work() + QStringLiteral("/shots/IMG_%1.jpg").arg(i, 4, 10, QChar('0')));
-        const double measured = fields[2].toDouble(), target = fields[3].toDouble(), gain = fields[4].toDouble();
+        EXPECT_EQ(QString::fromUtf8(fields[1]),
+                  Work() + QStringLiteral("/shots/IMG_%1.jpg").arg(i, 4, 10, QChar('0')));
+        const double measured = fields[2].toDouble(), target = fields[3].toDouble(),
+                     gain = fields[4].toDouble();
         EXPECT_NEAR(target, measured * gain, 0.02) << rows[i].toStdString();
         EXPECT_EQ(fields[5], i == 4 ? "1" : "0");
         EXPECT_LT(gain, i == 4 || i % 2 == 0 ? 1.0 : 2.0) << "the brighter pictures are darkened";
         EXPECT_GT(gain, i == 4 || i % 2 == 0 ? 0.0 : 1.0) << "the darker ones brightened";
     }
 
-    const ProgramRun quiet = RunProgram({"--make-movie", "quiet.avi", "--smooth-flicker", "--quiet", "shots"}, Work());
+    const ProgramRun quiet =
+        RunProgram({"--make-movie", "quiet.avi", "--smooth-flicker", "--quiet", "shots"}, Work());
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_TRUE(quiet.standardError.isEmpty()) << "the summary is a notice, which --quiet leaves out";
 }

@@ -15,7 +15,8 @@ namespace {
 
 // Pictures of one scene at the given exposures, as IMG_0001.jpg... The scene clips nowhere at
 // the exposures that are no flash.
-std::vector<QString> Pictures(const QTemporaryDir& dir, const std::vector<double>& gains, QSize size = {320, 240}) {
+std::vector<QString> Pictures(const QTemporaryDir& dir, const std::vector<double>& gains,
+                              QSize size = {320, 240}) {
     const QImage scene = Exposed(SkyScene(size.width(), size.height()), 0.8);
     std::vector<QString> paths;
     for (size_t i = 0; i < gains.size(); ++i) {

@@ -16,7 +16,8 @@ std::vector<std::optional<double>> LevelsOf(const std::vector<std::optional<Brig
     return ComparableLevels(window, centre);
 }
 
-std::vector<std::optional<BrightnessProfile>> ExposuresOf(const QImage& scene, const std::vector<double>& gains) {
+std::vector<std::optional<BrightnessProfile>> ExposuresOf(const QImage& scene,
+                                                          const std::vector<double>& gains) {
     std::vector<std::optional<BrightnessProfile>> frames;
     for (double g : gains)
         frames.push_back(MeasureBrightness(Exposed(scene, g)));
@@ -34,7 +35,8 @@ TEST(ComparableLevels, FollowTheExposureWhereBrightAreasClip) {
         const auto levels = LevelsOf(frames, centre);
         for (size_t j = 0; j < gains.size(); ++j) {
             ASSERT_TRUE(levels[j]) << j;
-            EXPECT_NEAR(*levels[j] / *levels[2], gains[j], 0.01 * gains[j]) << "frame " << j << ", centre " << centre;
+            EXPECT_NEAR(*levels[j] / *levels[2], gains[j], 0.01 * gains[j])
+                << "frame " << j << ", centre " << centre;
         }
     }
     // What clipping does to a plain mean: the brightest frame reads far less bright than it is.
@@ -88,7 +90,8 @@ TEST(ComparableLevels, AChannelAllButBlackInTheCentreDoesNotCount) {
 }
 
 TEST(ComparableLevels, GapsHaveNoLevelAndAGapAtTheCentreGivesNone) {
-    const std::vector<std::optional<BrightnessProfile>> frames = {GreyProfile(80), std::nullopt, GreyProfile(120)};
+    const std::vector<std::optional<BrightnessProfile>> frames = {GreyProfile(80), std::nullopt,
+                                                                  GreyProfile(120)};
     const auto levels = LevelsOf(frames, 0);
     EXPECT_NEAR(*levels[0], 80, 1e-9);
     EXPECT_FALSE(levels[1]);

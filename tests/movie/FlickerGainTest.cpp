@@ -114,8 +114,8 @@ TEST(FlickerGain, AnOutlierIsBroughtToItsNeighboursWhoStayAsTheyAre) {
 
 TEST(FlickerGain, OutliersAmongFlickerAreOutliersAndTheFlickerIsNot) {
     // Exposure flicker of 10 to 20 % of the light either way, and one flash of 1.5 stops.
-    const double flicker[] = {0.12, -0.18, 0.2, 0.1, -0.15, -0.2, 0.17, -0.11, 0.14, -0.19, 0.1, 0.2,
-                              -0.13, -0.16, 0.18, 0.11, -0.2, 0.15, -0.1, 0.19, -0.14, 0.13, -0.17, 0.16};
+    const double flicker[] = {0.12,  -0.18, 0.2,  0.1,  -0.15, -0.2, 0.17, -0.11, 0.14,  -0.19, 0.1,   0.2,
+                              -0.13, -0.16, 0.18, 0.11, -0.2,  0.15, -0.1, 0.19,  -0.14, 0.13,  -0.17, 0.16};
     Levels levels = Sequence(24, [&](int i) { return 100 * Stops(std::log2(1 + flicker[i])); });
     levels[13] = *levels[13] * Stops(1.5);
     const std::vector<FlickerFit> fits = Fits(levels);

@@ -31,9 +31,10 @@ TEST(FlickerSummary, SaysHowMuchTheFramesChangeAndNamesTheOutliers) {
     const Case cases[] = {
         {Alternating(10, {}), "flicker 1.00 stop \u2192 0.00 stop frame to frame; no outliers"},
         {Alternating(80, {57}), "flicker 1.00 stop \u2192 0.00 stop frame to frame; 1 outlier at frame 57"},
-        {Alternating(80, {3, 9, 57}), "flicker 1.00 stop \u2192 0.00 stop frame to frame; 3 outliers at frames 3, 9 and 57"},
-        {Alternating(80, {2, 3, 5, 7, 11, 13, 17}),
-         "flicker 1.00 stop \u2192 0.00 stop frame to frame; 7 outliers, at frames 2, 3, 5, 7, 11 and 2 more"},
+        {Alternating(80, {3, 9, 57}),
+         "flicker 1.00 stop \u2192 0.00 stop frame to frame; 3 outliers at frames 3, 9 and 57"},
+        {Alternating(80, {2, 3, 5, 7, 11, 13, 17}), "flicker 1.00 stop \u2192 0.00 stop frame to frame; 7 "
+                                                    "outliers, at frames 2, 3, 5, 7, 11 and 2 more"},
         {Alternating(1, {}), "flicker not measured: fewer than two frames to compare"},
     };
     for (const Case& c : cases)

@@ -64,7 +64,8 @@ LoopResult RunLoop(const std::vector<Frame>& frames,
     FakeLevels* levels = owned.get();
     for (size_t i = 0; i < frames.size(); ++i) {
         if (!frames[i].level) continue;
-        levels->pictures[Name(static_cast<int>(i))] = Level(frames[i].level, frames[i].otherSize ? QSize(9, 9) : SmallSize);
+        levels->pictures[Name(static_cast<int>(i))] =
+            Level(frames[i].level, frames[i].otherSize ? QSize(9, 9) : SmallSize);
     }
     FlickerSmoother smoother(std::move(owned), MovieSize);
     BitmapPicture picture; // the full decode, used only when the small one failed

@@ -28,7 +28,8 @@ TEST(FrameBrightness, CountsEachChannelInEitherChannelOrder) {
     QImage image(5, 3, QImage::Format_RGB888);
     image.fill(QColor(200, 100, 252));
     image.setPixelColor(0, 0, QColor(0, 100, 252));
-    for (const BrightnessProfile& p : {*MeasureBrightness(image), *MeasureBrightness(FilledBitmap(5, 3, 252, 100, 200))}) {
+    for (const BrightnessProfile& p :
+         {*MeasureBrightness(image), *MeasureBrightness(FilledBitmap(5, 3, 252, 100, 200))}) {
         EXPECT_EQ(p.Pixels, 15u);
         EXPECT_EQ(p.Count(1, 100), 15);
         EXPECT_EQ(p.Count(2, 252), 15);

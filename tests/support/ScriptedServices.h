@@ -4,8 +4,8 @@
 // Scripted stand-ins for every modal or outward-facing service: answers are preloaded, what was
 // asked is recorded, and an unexpected dialog fails the test instead of blocking it.
 
-#include "platform/FileDialogService.h"
 #include "platform/DesktopServices.h"
+#include "platform/FileDialogService.h"
 #include "platform/Volumes.h"
 #include "video/BrightnessPlot.h"
 #include "video/CompressionDialog.h"
@@ -13,8 +13,8 @@
 #include <QStringList>
 #include <QThread>
 #include <deque>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 class ScriptedMessageBox : public IMessageBox {
@@ -95,7 +95,7 @@ public:
     std::vector<std::vector<CompressorOffer>> offers;
     std::vector<CompressionChoice> preselected;
     std::deque<std::optional<CompressionChoice>> answers; // nullopt: Cancel
-    IBrightnessSource* brightness = nullptr; // what the strip would plot now
+    IBrightnessSource* brightness = nullptr;              // what the strip would plot now
     // Set: each dialog waits for the whole plot, as a user watching the strip would, and keeps it.
     bool watchBrightness = false;
     std::vector<BrightnessPlot> plots;

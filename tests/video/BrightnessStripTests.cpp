@@ -32,7 +32,9 @@ BrightnessPlot PlotOf(int measured) {
         plot.points.push_back(p);
     }
     plot.complete = measured == 10;
-    if (plot.complete) plot.summary = QStringLiteral("flicker 0.32 stop \u2192 0.04 stop frame to frame; 1 outlier at frame 7");
+    if (plot.complete)
+        plot.summary =
+            QStringLiteral("flicker 0.32 stop \u2192 0.04 stop frame to frame; 1 outlier at frame 7");
     return plot;
 }
 
@@ -56,7 +58,8 @@ struct Strip {
 };
 
 Strip Parts(QtCompressionDialog& dialog) {
-    Strip s{dialog.findChild<QCheckBox*>("chkSmoothFlicker"), dialog.findChild<BrightnessStrip*>("picBrightnessStrip"),
+    Strip s{dialog.findChild<QCheckBox*>("chkSmoothFlicker"),
+            dialog.findChild<BrightnessStrip*>("picBrightnessStrip"),
             dialog.findChild<QLabel*>("lblBrightnessSummary")};
     EXPECT_TRUE(s.check && s.strip && s.summary);
     return s;
