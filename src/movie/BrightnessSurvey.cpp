@@ -17,8 +17,8 @@ namespace {
 constexpr const char* ThreadName = "brightness";
 constexpr size_t Reach = 2 * FlickerRadius; // a frame is fitted with frames this far either side
 
-// As many as measured ahead before the survey: while the movie is made, the frame loop and its own
-// read-ahead keep the other cores busy.
+// Two keep well ahead of the frame loop, whose own read-ahead keeps the other cores busy while the
+// movie is made; more only take memory and processor time from it.
 constexpr int DefaultWorkers = 2;
 } // namespace
 
