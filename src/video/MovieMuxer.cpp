@@ -3,7 +3,6 @@
 
 #include "video/AviErrors.h"
 #include "video/AviHeaderLayout.h"
-#include "video/MovieRepair.h"
 
 extern "C" {
 #include <libavcodec/codec_desc.h>
@@ -24,7 +23,7 @@ constexpr int64_t IndexBytesOnce = 4096;
 
 } // namespace
 
-int32_t MovieMuxer::Create(const std::string& path, std::unique_ptr<MovieMuxer>& muxer) {
+int32_t MovieMuxer::Create(const std::string& path, bool replace, std::unique_ptr<MovieMuxer>& muxer) {
     std::unique_ptr<MovieMuxer> created(new MovieMuxer);
     AVFormatContext* raw = nullptr;
     int error = avformat_alloc_output_context2(&raw, nullptr, "avi", nullptr);
@@ -32,15 +31,12 @@ int32_t MovieMuxer::Create(const std::string& path, std::unique_ptr<MovieMuxer>&
     created->context_.reset(raw);
     created->emptyPacket_.reset(av_packet_alloc());
     if (created->emptyPacket_ == nullptr) return AVIERR_MEMORY;
-    created->path_ = path;
-    if (int32_t result = MovieFileOutput::Open(path, created->output_); result != AVIERR_OK) return result;
+    if (int32_t result = MovieFileOutput::Open(path, replace, created->output_); result != AVIERR_OK)
+        return result;
     created->context_->pb = created->output_->Io();
     created->context_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (created->output_->IsRegularFile()) {
-        created->reservation_ = SpaceReservation::ForFile(path);
-        // Not having it yet is no failure here: the first frame asks again and fails if it must.
-        if (created->reservation_) created->reservation_->Ensure(IndexBytesOnce);
-    }
+    // Not having it yet is no failure here: the first frame asks again and fails if it must.
+    created->output_->Reserve(IndexBytesOnce);
     muxer = std::move(created);
     return AVIERR_OK;
 }
@@ -92,11 +88,12 @@ int32_t MovieMuxer::StoreFormatImageSize(uint32_t imageSize) {
         return AVIERR_FILEWRITE;
     }
     constexpr int64_t ImageSizeOffset = 20; // biSizeImage within the BITMAPINFOHEADER
-    AviHeaderLayout layout;
-    // A file that cannot be read back (opened write-only) keeps FFmpeg's value.
-    if (!ReadAviHeaderLayout(output_->Descriptor(), layout) || layout.StreamFormat.Size < 40)
-        return AVIERR_OK;
-    if (!WriteUInt32At(output_->Descriptor(), layout.StreamFormat.Data() + ImageSizeOffset, imageSize)) {
+    const bool patched = output_->PatchFile([imageSize](int fd) {
+        AviHeaderLayout layout;
+        if (!ReadAviHeaderLayout(fd, layout) || layout.StreamFormat.Size < 40) return false;
+        return WriteUInt32At(fd, layout.StreamFormat.Data() + ImageSizeOffset, imageSize);
+    });
+    if (!patched) {
         failed_ = true;
         return AVIERR_FILEWRITE;
     }
@@ -106,13 +103,13 @@ int32_t MovieMuxer::StoreFormatImageSize(uint32_t imageSize) {
 int32_t MovieMuxer::WriteOne(int64_t position, AVPacket& packet) {
     // No frame reaches the file without room held back for its index entries: a disk that fills
     // up stops the movie here, with the room to finish the frames before.
-    const int64_t frames = static_cast<int64_t>(keyFrames_.size()) + 1;
-    if (reservation_ && !reservation_->Ensure(IndexBytesOnce + IndexBytesPerFrame * frames)) {
+    if (!output_->Reserve(IndexBytesOnce + IndexBytesPerFrame * (packetsSent_ + 1))) {
         failed_ = true;
         return AVIERR_FILEWRITE;
     }
     // As the muxer flags it in the index; known here in case the index has to be made afresh.
-    keyFrames_.push_back(intraOnly_ || (packet.flags & AV_PKT_FLAG_KEY) != 0);
+    output_->NoteFrame(intraOnly_ || (packet.flags & AV_PKT_FLAG_KEY) != 0);
+    ++packetsSent_;
     packet.stream_index = stream_->index;
     packet.pts = packet.dts = av_rescale_q(position, positionBase_, stream_->time_base);
     packet.duration = av_rescale_q(1, positionBase_, stream_->time_base);
@@ -144,26 +141,26 @@ int32_t MovieMuxer::WriteAt(int64_t position, AVPacket& packet) {
 }
 
 int32_t MovieMuxer::Finish() {
-    if (finished_) return AVIERR_OK;
+    if (finished_) return end_.Result;
     finished_ = true;
     int32_t result = failed_ ? AVIERR_FILEWRITE : AVIERR_OK;
     if (!started_) {
         // Nothing a player could open ever reached the file (a cancelled dialog, a refused format,
         // a header that could not be written): an empty or half-headed file is only litter.
         context_->pb = nullptr;
-        if (output_) output_->CloseAndRemove(path_);
+        end_ = output_->Discard();
+        end_.Result = result;
         return result;
     }
     // The held-back room is what the index is written into, by the trailer or by the repair.
-    if (reservation_) reservation_->Release();
+    output_->GiveBackReserve();
     if (av_write_trailer(context_.get()) < 0) result = AVIERR_FILEWRITE;
     context_->pb = nullptr;
-    if (!output_->Flush()) result = AVIERR_FILEWRITE;
     // After a failed write the trailer writes nothing more; the repair finishes what reached
     // the disk instead.
-    if (result != AVIERR_OK) RepairCutShortMovie(output_->Descriptor(), keyFrames_);
-    if (!output_->Close()) result = AVIERR_FILEWRITE;
-    return result;
+    end_ = output_->End(result != AVIERR_OK, nextPosition_);
+    if (end_.Result == AVIERR_OK) end_.Result = result;
+    return end_.Result;
 }
 
 } // namespace vfw

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "video/FFmpegHandles.h"
+#include "video/MovieFileEnd.h"
 #include "video/MovieFileOutput.h"
-#include "video/SpaceReservation.h"
 
 #include <memory>
 #include <string>
@@ -16,8 +16,10 @@ namespace vfw {
 // keeps one entry per position and later frames keep their time.
 class MovieMuxer {
 public:
-    // Creates (or empties) the file at once. 0 or AVIERR_FILEOPEN / AVIERR_MEMORY.
-    static int32_t Create(const std::string& path, std::unique_ptr<MovieMuxer>& muxer);
+    // Makes the file the movie is written to; it takes `path`'s name when it is finished
+    // (MovieFileOutput.h), replacing a file there only with `replace`. 0 or AVIERR_FILEOPEN /
+    // AVIERR_MEMORY.
+    static int32_t Create(const std::string& path, bool replace, std::unique_ptr<MovieMuxer>& muxer);
 
     // The stream, to be described by the caller before Start; asked again (after a format the
     // writer refused) it comes back blank. positionBase: one position's duration in seconds
@@ -38,27 +40,30 @@ public:
     int32_t WriteAt(int64_t position, AVPacket& packet);
     int64_t NextPosition() const { return nextPosition_; }
 
-    // Writes the index and headers and closes the file; once. After a failed write (or a failed
-    // trailer) the file is repaired to hold the frames that reached it whole, indexed. A file
-    // whose header was never written is deleted instead.
+    // Writes the index and headers, puts the movie in place and closes it; once. After a failed
+    // write (or a failed trailer) the file is repaired to hold the frames that reached it whole,
+    // indexed, and is put in place only if it holds one. A file whose header was never written
+    // is deleted instead. 0, AVIERR_FILEWRITE or AVIERR_FILEEXISTS (the name was taken meanwhile
+    // and the movie is gone).
     int32_t Finish();
+    // What became of the movie, once finished.
+    const MovieFileEnd& End() const { return end_; }
 
 private:
     MovieMuxer() = default;
     int32_t WriteOne(int64_t position, AVPacket& packet);
 
     std::unique_ptr<MovieFileOutput> output_; // outlives the context, which writes through it
-    std::unique_ptr<SpaceReservation> reservation_;
     AVFormatContextUPtr context_;
     AVPacketUPtr emptyPacket_;
     AVStream* stream_ = nullptr;
     AVRational positionBase_{1, 1};
     std::string streamName_;
-    std::string path_;
     int64_t nextPosition_ = 0;
-    bool packetWritten_ = false;  // a packet of the caller's, not only empty frames before it
-    bool intraOnly_ = false;      // every frame a key frame, as the muxer's index says
-    std::vector<bool> keyFrames_; // per packet sent to the muxer
+    int64_t packetsSent_ = 0;
+    bool packetWritten_ = false; // a packet of the caller's, not only empty frames before it
+    bool intraOnly_ = false;     // every frame a key frame, as the muxer's index says
+    MovieFileEnd end_;
     bool started_ = false;
     bool failed_ = false;
     bool finished_ = false;

@@ -5,6 +5,7 @@
 #include "video/Compressors.h"
 #include "support/ScratchMount.h"
 #include "support/TestJpeg.h"
+#include "support/UnfinishedMovie.h"
 #include "support/YieldTicker.h"
 #include "video/FileSizeLimit.h"
 #include "window/CheckList.h"
@@ -82,7 +83,8 @@ TEST_F(MovieFaultTest, DiskFullWhileTheMovieIsCompletedIsAFailureNotAFinishedMov
         std::unique_ptr<FileSizeLimit> full;
         YieldTicker ticker([&](int) {
             if (!full && w.lblStatus->text() == lastFrame)
-                full = std::make_unique<FileSizeLimit>(static_cast<rlim_t>(QFileInfo(output).size()));
+                full = std::make_unique<FileSizeLimit>(
+                    static_cast<rlim_t>(QFileInfo(UnfinishedMovieIn(Root())).size()));
         });
 
         MakeMovie(output, compressor);

@@ -34,6 +34,7 @@ public:
     static void WriteMovie(const std::string& path, const AVI_SAVE_OPTIONS& options,
                            const std::vector<TestBitmap>& frames, uint32_t rate = 15, uint32_t scale = 1);
 
+    uint32_t mode = OF_WRITE | OF_CREATE; // for Open
     PAVIFILE file = 0;
     PAVISTREAM plain = 0;
     PAVISTREAM compressed = 0;
