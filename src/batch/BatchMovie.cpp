@@ -13,6 +13,7 @@
 #include "batch/VideoErrorText.h"
 #include "bitmap/SizeMismatchMarker.h"
 #include "folder/ListCandidates.h"
+#include "movie/MovieFileProblem.h"
 #include "movie/MovieWriter.h"
 #include "pictures/PictureCodec.h"
 #include "platform/RuntimeError.h"
@@ -75,7 +76,7 @@ std::optional<int> CheckAgainstList(const BatchChoices& choices, const BatchPict
                 .arg(count));
         return BatchExit::BadArguments;
     }
-    if (const QString picture = PictureAtOutput(choices.outputPath, list.pictures); !picture.isEmpty()) {
+    if (const QString picture = PictureAtOutput(choices.outputPath, list.candidates); !picture.isEmpty()) {
         report.Problem(QStringLiteral("%1 is the picture %2, which is never written over")
                            .arg(Quoted(choices.outputPath), Quoted(QFileInfo(picture).fileName())));
         return BatchExit::BadArguments;
@@ -83,7 +84,10 @@ std::optional<int> CheckAgainstList(const BatchChoices& choices, const BatchPict
     return std::nullopt;
 }
 
-QString WriteFailure(const QString& outputPath, int32_t result) {
+// A full disk and a name taken meanwhile are told as such, the other failures by their code.
+QString WriteFailure(const QString& outputPath, int32_t result, const MovieWriter& writer) {
+    const QString problem = MovieFileProblem(outputPath, writer.OpenedFile(), writer.FramesPlanned());
+    if (!problem.isEmpty()) return problem;
     return QStringLiteral("Could not open %1 for writing. (%2)")
         .arg(Quoted(outputPath), VideoErrorText(result));
 }
@@ -98,6 +102,7 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
     }
     MovieSettings settings;
     settings.outputPath = choices.outputPath;
+    settings.replace = choices.overwrite;
     settings.framesPerSecond = choices.framesPerSecond;
     settings.reverse = choices.reverse;
     settings.temporaryBitmap = temporary.Path();
@@ -136,7 +141,7 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
         return BatchExit::Complete;
     case MovieOutcome::Cancelled:
         if (completion < 0) {
-            report.Problem(WriteFailure(choices.outputPath, completion));
+            report.Problem(WriteFailure(choices.outputPath, completion, writer));
             return BatchExit::MovieNotWritten;
         }
         report.Problem(QStringLiteral("stopped: %1 holds the first %2 of %3 frames")
@@ -154,7 +159,7 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
     case MovieOutcome::OptionsCancelled:
     case MovieOutcome::VideoCallFailed:
     case MovieOutcome::CompletionFailed:
-        report.Problem(WriteFailure(choices.outputPath, writer.Result()));
+        report.Problem(WriteFailure(choices.outputPath, writer.Result(), writer));
         return BatchExit::MovieNotWritten;
     }
     return BatchExit::MovieNotWritten;

@@ -36,8 +36,12 @@ BatchPictureList ListBatchPictures(const QString& folder, const BatchListing& ho
     candidates.Start(folder);
     int seen = 0;
     for (QString path = candidates.Next(); !path.isEmpty(); path = candidates.Next()) {
+        list.candidates.push_back(path);
         if (static_cast<int>(list.pictures.size()) >= MaxListPictures) {
+            // Only their names, for the checks of the movie's name.
             list.leftOutBeyondLimit = true;
+            for (QString beyond = candidates.Next(); !beyond.isEmpty(); beyond = candidates.Next())
+                list.candidates.push_back(beyond);
             break;
         }
         if (how.stopRequested && how.stopRequested()) {

@@ -40,9 +40,10 @@ MovieOutcome MovieWriter::Run() {
 }
 
 MovieOutcome MovieWriter::Steps() {
-    result_ = AVIFileOpen(&file_, QFile::encodeName(settings_.outputPath).constData(), OF_WRITE | OF_CREATE,
-                          nullptr);
+    const uint32_t mode = OF_WRITE | OF_CREATE | (settings_.replace ? 0 : OF_NOREPLACE);
+    result_ = AVIFileOpen(&file_, QFile::encodeName(settings_.outputPath).constData(), mode, nullptr);
     if (result_ != 0) return MovieOutcome::VideoCallFailed;
+    opened_ = file_;
 
     dib_ = std::make_unique<cDIB>(messages_, marker_);
     if (host_.EntryCount() == 0) return Stop(QStringLiteral("there are no pictures in the list"));
@@ -101,6 +102,8 @@ bool MovieWriter::SetUpStreams() {
 std::optional<MovieOutcome> MovieWriter::WriteFrames() {
     int32_t framePosition = 0;
     const int count = host_.EntryCount();
+    for (int p = 0; p < count; ++p)
+        if (host_.IsMarked(p)) ++framesPlanned_;
     host_.BeforeFrames(count);
     for (int step = 0; step < count; ++step) {
         const int p = settings_.reverse ? count - 1 - step : step;

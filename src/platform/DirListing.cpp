@@ -146,6 +146,11 @@ bool FileLengthReadable(const QString& path) {
     return !path.isEmpty() && stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool NameTaken(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
 void Kill(const QString& path) {
     if (path.isEmpty()) Raise(ErrNo::BadFileName);
     if (unlink(QFile::encodeName(path).constData()) != 0) Raise(ErrorNumberFromErrno(errno));

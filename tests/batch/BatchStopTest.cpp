@@ -3,6 +3,7 @@
 // scheduler's SIGTERM stops it.
 #include "batch/ProgramRun.h"
 #include "movie/MovieFixture.h"
+#include "support/UnfinishedMovie.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +24,7 @@ TEST_F(BatchStopTest, ASignalMidMovieStopsAfterTheFrameUnderWayAndLeavesAPlayabl
         const ProgramRun run =
             RunProgram({"--make-movie", movie, "--compressor", "full", Root() + "/pics"}, WorkFolder(),
                        [&](QProcess& process) {
-                           if (!sent && QFileInfo(movie).size() > 8 * Width * Height * 3) {
+                           if (!sent && QFileInfo(UnfinishedMovieIn(WorkFolder())).size() > 8 * Width * Height * 3) {
                                ::kill(static_cast<pid_t>(process.processId()), signalNumber);
                                sent = true;
                            }
