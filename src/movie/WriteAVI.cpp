@@ -97,6 +97,10 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
     QString fileTitle;
     if (!run.fileDialog->VBGetSaveFileName(run.outputPath, fileTitle)) return MovieEnd::Stopped;
 
+    if (QString problem; !HaveTempBitmapFolder(problem)) {
+        run.stopReason = problem;
+        return MovieEnd::CommonEnd;
+    }
     MovieSettings settings;
     settings.outputPath = run.outputPath;
     // The save dialog asked before a file there is replaced; a file that takes a free name while

@@ -98,8 +98,9 @@ void SavePictureAsBitmap(const BitmapPicture& picture, const QString& path) {
     UniqueFd file(fd);
     struct stat st {};
     if (fstat(fd, &st) != 0) RaiseWriteError(errno);
-    // Someone else's file at our path is not ours to fill with the user's pictures.
-    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) Raise(ErrNo::PathFileAccess);
+    // Someone else's file at our path is not ours to fill with the user's pictures, nor is a file
+    // with another name somewhere else: the pictures would reach it through that name.
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink > 1) Raise(ErrNo::PathFileAccess);
 
     auto headers = BitmapHeaders(picture, pixelBytes);
     iovec parts[2] = {{headers.data(), headers.size()},

@@ -2,6 +2,7 @@
 #include "window/fMain.h"
 
 #include "movie/mAVIDecs.h"
+#include "platform/RunTempFolder.h"
 #include "platform/Volumes.h"
 #include "window/CheckList.h"
 #include "window/DriveList.h"
@@ -26,6 +27,22 @@ QString SettingsFolder(const ProgramEnvironment& env) {
 }
 } // namespace
 
+bool fMain::HaveTempBitmapFolder(QString& problem) {
+    if (tempFolder_ && !tempFolder_->Path().isEmpty()) return true;
+    // An unset or empty TEMP would put the bitmap at the root, where it cannot be written. Two
+    // windows (or a window and a job of the command line) never share a bitmap: each has a
+    // folder of its own, which a name in TEMP itself could not give.
+    const QString shared =
+        environment_.temp && !environment_.temp->isEmpty() ? *environment_.temp : environment_.systemTemp;
+    tempFolder_ = std::make_unique<RunTempFolder>(shared);
+    if (tempFolder_->Path().isEmpty()) {
+        problem = QStringLiteral("no temporary bitmap can be made in '%1': %2").arg(shared, tempFolder_->Problem());
+        return false;
+    }
+    TempBitmapPath = tempFolder_->Path() + QStringLiteral("/tmp_flickbrook.bmp");
+    return true;
+}
+
 void fMain::Form_Load() {
     const auto rule = ErrorRule::FlagAndGoOn;
     CaptionBase = QStringLiteral("Flickbrook 3 ");
@@ -43,9 +60,8 @@ void fMain::Form_Load() {
     Guard(rule, [&] { Drvlist->SetDrive(startDrive); });
     Guard(rule, [&] { Dirlist->SetDrive(startDrive); });
 
-    // An unset or empty TEMP would put the bitmap at the root, where it cannot be written.
-    const QString temp = environment_.temp.value_or(QString());
-    TempBitmapPath = (temp.isEmpty() ? environment_.systemTemp : temp) + QStringLiteral("/tmp_flickbrook.bmp");
+    QString noFolder;
+    HaveTempBitmapFolder(noFolder);
 
     for (QPushButton* b : {cmdFileOpen, cmdMarkAll, cmdUnMarkAll, cmdMarkRange, cmdMarkEveryNth}) b->setEnabled(false);
     AVIFileInit();

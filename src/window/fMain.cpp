@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/fMain.h"
 
+#include "platform/RunTempFolder.h"
+
 #include "pictures/PictureCodec.h"
 #include "pictures/PreviewPictures.h"
 #include "window/AppIcon.h"

@@ -207,9 +207,14 @@ TEST_F(MovieFaultTest, OnlyTheMovieTheSettingsAndTheTemporaryBitmapAreWritten) {
     QDir().mkpath(Root() + "/out");
     MakeMovie(output);
     EXPECT_EQ(QDir(Root() + "/out").entryList(QDir::Files | QDir::Hidden), QStringList{"movie.avi"});
-    EXPECT_EQ(QDir(TempFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"tmp_flickbrook.bmp"});
+    // The bitmap lies in the window's own folder in TEMP.
+    const QString own = QFileInfo(Window().TempBitmapPath).path();
+    EXPECT_EQ(QDir(TempFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(own).fileName()});
+    EXPECT_EQ(QDir(own).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"tmp_flickbrook.bmp"});
     EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden).size(), 3);
     Window().close();
-    EXPECT_TRUE(QDir(TempFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(own).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 } // namespace

@@ -57,13 +57,13 @@ TEST_F(MovieFilesTest, AFinishedMovieWritesOnlyTheMovieAndTheTemporaryBitmap) {
 
     w.cmdWriteAVI_Click();
     ASSERT_EQ(shell.opened.size(), 1);
-    EXPECT_EQ(Changed(before, Snapshot(Root())),
-              (std::vector<std::string>{"temp/tmp_flickbrook.bmp", "work/only.avi"}));
+    const std::string bitmap = QDir(Root()).relativeFilePath(w.TempBitmapPath).toStdString();
+    EXPECT_EQ(Changed(before, Snapshot(Root())), (std::vector<std::string>{bitmap, "work/only.avi"}));
 
     const auto afterMovie = Snapshot(Root());
     w.close();
     EXPECT_EQ(Changed(afterMovie, Snapshot(Root())),
-              (std::vector<std::string>{"program/Flickbrook.ini", "temp/tmp_flickbrook.bmp (removed)"}));
+              (std::vector<std::string>{"program/Flickbrook.ini", bitmap + " (removed)"}));
 }
 
 TEST_F(MovieFilesTest, ACancelledMovieWritesOnlyTheMovieAndTheSettings) {
