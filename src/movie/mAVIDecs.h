@@ -18,6 +18,7 @@ using vfw::RECT;
 
 using vfw::AVIFileCreateStreamA;
 using vfw::AVIFileEnded;
+using vfw::AVIFileEndAtOnce;
 using vfw::AVIFileExit;
 using vfw::AVIFileInit;
 using vfw::AVIFileOpen;
