@@ -16,6 +16,7 @@
 #include "movie/MovieFileProblem.h"
 #include "movie/MovieWriter.h"
 #include "pictures/PictureCodec.h"
+#include "platform/NativeNames.h"
 #include "platform/RuntimeError.h"
 
 #include <QFileInfo>
@@ -108,7 +109,7 @@ void EndMovieAtOnce(const QString& prefix, const QString& outputPath, int frameT
                    .arg(frameTotal)
              : QStringLiteral("stopped at once; no movie was kept at %1").arg(Quoted(outputPath));
     // A progress bar stands on the line without its end.
-    const QByteArray line = (isatty(STDERR_FILENO) ? "\n" : "") + (prefix + said).toLocal8Bit() + '\n';
+    const QByteArray line = (isatty(STDERR_FILENO) ? "\n" : "") + NativeName(prefix + said) + '\n';
     (void)!write(STDERR_FILENO, line.constData(), static_cast<size_t>(line.size()));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/OutputPath.h"
 
+#include "platform/NativeNames.h"
 #include "platform/PendingFile.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ bool IsPictureName(const QString& name) {
 
 bool Identity(const QString& path, dev_t& device, ino_t& inode) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    if (::stat(NativeName(path).constData(), &st) != 0) return false;
     device = st.st_dev;
     inode = st.st_ino;
     return true;
@@ -33,19 +34,19 @@ QString FolderOf(const QString& path) {
 QString OutputPathProblem(const QString& path, bool overwrite) {
     if (IsPictureName(NameOf(path))) return QStringLiteral("a movie may not take a picture's name");
     // The movie takes the name a link leads to, also where nothing is yet: that name is judged.
-    const QString resolved = QFile::decodeName(FollowLinks(QFile::encodeName(path).toStdString()).c_str());
+    const QString resolved = NameFromNative(FollowLinks(NativeName(path).toStdString()).c_str());
     const bool linked = resolved != path;
     if (linked && IsPictureName(NameOf(resolved))) return QStringLiteral("leads to a picture, which is never written over");
     struct stat st {};
-    const bool taken = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-    if (::stat(QFile::encodeName(resolved).constData(), &st) == 0) {
+    const bool taken = ::lstat(NativeName(path).constData(), &st) == 0;
+    if (::stat(NativeName(resolved).constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return QStringLiteral("is a folder");
         if (!S_ISREG(st.st_mode))
             return QStringLiteral("is not a regular file (a fifo, a device, ...); a movie is written only to a file");
     }
     if (taken && !overwrite) return QStringLiteral("exists already; --overwrite replaces it");
     struct stat folder {};
-    if (::stat(QFile::encodeName(FolderOf(resolved)).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+    if (::stat(NativeName(FolderOf(resolved)).constData(), &folder) != 0 || !S_ISDIR(folder.st_mode))
         return QStringLiteral("its folder does not exist");
     return {};
 }

@@ -37,7 +37,8 @@ StartRequest ReadCommandLine(const QStringList& arguments, const QString& workin
 // answered without it (Qt's own options need no telling apart then).
 bool DisplayNamed(const QStringList& arguments, const QProcessEnvironment& environment);
 
-// The program's arguments as text, before any application object exists.
+// The program's arguments as text, each keeping its bytes (NativeNames.h): a file name given need
+// not be UTF-8.
 QStringList ArgumentsOf(int argc, const char* const* argv);
 
 // Writes the request's texts to standard output and standard error.

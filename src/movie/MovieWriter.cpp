@@ -7,6 +7,7 @@
 #include "movie/MovieHost.h"
 #include "movie/ReadAheadPictureLevels.h"
 #include "pictures/PictureCodec.h"
+#include "platform/NativeNames.h"
 #include "platform/RuntimeError.h"
 
 #include <QFile>
@@ -41,7 +42,7 @@ MovieOutcome MovieWriter::Run() {
 
 MovieOutcome MovieWriter::Steps() {
     const uint32_t mode = OF_WRITE | OF_CREATE | (settings_.replace ? 0 : OF_NOREPLACE);
-    result_ = AVIFileOpen(&file_, QFile::encodeName(settings_.outputPath).constData(), mode, nullptr);
+    result_ = AVIFileOpen(&file_, NativeName(settings_.outputPath).constData(), mode, nullptr);
     if (result_ != 0) return MovieOutcome::VideoCallFailed;
     opened_ = file_;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RunTempFolder.h"
 
+#include "platform/NativeNames.h"
 #include "platform/RunLock.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ constexpr char Prefix[] = "flickbrook-run-";
 } // namespace
 
 RunTempFolder::RunTempFolder(const QString& shared) {
-    const std::string folder = QFile::encodeName(shared).toStdString();
+    const std::string folder = NativeName(shared).toStdString();
     RemoveLeftovers(folder, Prefix);
     int error = 0;
     for (int attempt = 0; attempt < 10; ++attempt) {
@@ -49,7 +50,7 @@ RunTempFolder::~RunTempFolder() {
 }
 
 QString RunTempFolder::Path() const {
-    return QFile::decodeName(path_.c_str());
+    return NameFromNative(path_.c_str());
 }
 
 QString RunTempFolder::Problem() const {

@@ -2,6 +2,7 @@
 #include "window/fMain.h"
 
 #include "movie/mAVIDecs.h"
+#include "platform/NativeNames.h"
 #include "platform/RunTempFolder.h"
 #include "platform/Volumes.h"
 #include "window/CheckList.h"
@@ -22,7 +23,7 @@ namespace {
 // folder is not writable.
 QString SettingsFolder(const ProgramEnvironment& env) {
     if (env.installed) return env.userConfigFolder;
-    QByteArray folder = QFile::encodeName(env.programFolder);
+    QByteArray folder = NativeName(env.programFolder);
     return ::access(folder.constData(), W_OK) == 0 ? env.programFolder : env.userConfigFolder;
 }
 } // namespace

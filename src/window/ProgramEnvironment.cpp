@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/WindowServices.h"
 
+#include "platform/NativeNames.h"
 #include "platform/RunTempFolder.h"
 #include "window/ProgramInfo.h"
 
@@ -17,7 +18,7 @@ ProgramEnvironment ProgramEnvironment::FromProcess() {
     env.systemTemp = SharedTempFolder(std::nullopt);
     env.userConfigFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                            QStringLiteral("/flickbrook");
-    env.workingDirectory = QDir::currentPath();
+    env.workingDirectory = CurrentFolder();
     return env;
 }
 
