@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 class BatchMovieFileTest : public ::testing::Test {
@@ -115,5 +117,34 @@ TEST_F(BatchMovieFileTest, AFullDiskIsSaidWithWhatTheMovieHolds) {
             EXPECT_EQ(QDir(volume).entryList(QDir::Files | QDir::Hidden), QStringList{}) << "not even an empty file";
         }
     }
+}
+// Under a file-size limit (ulimit -f, a service's LimitFSIZE) the write past it would end the run
+// by its signal; it ends as on a full disk instead.
+TEST_F(BatchMovieFileTest, AFileSizeLimitEndsTheRunAsAFullDiskDoes) {
+    MakePictures("pics", 40);
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    run.setProcessEnvironment(environment);
+    run.setWorkingDirectory(Work());
+    run.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 100 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    run.start(QStringLiteral(FLICKBROOK_PROGRAM), {"--make-movie", "limited.avi", "--compressor", "full", "--quiet", "pics"});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QByteArray said = run.readAllStandardError();
+    ASSERT_EQ(run.exitStatus(), QProcess::NormalExit) << "ended by the signal";
+    EXPECT_EQ(run.exitCode(), 4) << said.toStdString();
+    const int64_t frames = FramesOf(Work() + "/limited.avi");
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(said.toStdString(), QStringLiteral("flickbrook: The disk is full: '%1/limited.avi' holds the first %2 of 40 frames.\n")
+                                      .arg(Work())
+                                      .arg(frames)
+                                      .toStdString());
 }
 } // namespace
