@@ -3,6 +3,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <ctime>
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
@@ -12,8 +15,8 @@
 namespace {
 constexpr int Caught[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Only lock-free atomics and write() may be used in a signal handler: it notes the signal and
-// hands it to the watcher thread through a pipe.
+// Only lock-free atomics, clock_gettime() and write() may be used in a signal handler: it notes
+// the signal and hands it, with the moment it came, to the watcher thread through a pipe.
 static_assert(std::atomic<int>::is_always_lock_free);
 std::atomic<int> firstSignal{0};
 std::atomic<int> notePipe{-1};
@@ -22,13 +25,22 @@ std::mutex watching;
 StopCount count;
 std::function<void()> endAtOnce;
 
+struct Noted {
+    int64_t nanoseconds; // since the steady clock's epoch, when the signal came
+    int signalNumber;
+};
+static_assert(sizeof(Noted) <= PIPE_BUF, "written whole");
+
 extern "C" void NoteStop(int signalNumber) {
     const int savedErrno = errno;
     int none = 0;
     firstSignal.compare_exchange_strong(none, signalNumber);
-    const unsigned char number = static_cast<unsigned char>(signalNumber);
+    // The moment it came, not the moment the watcher reads it: a busy machine may delay that.
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const Noted noted{static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec, signalNumber};
     // A full pipe loses nothing that counts: the watcher has signals enough to read.
-    (void)!write(notePipe.load(), &number, 1);
+    (void)!write(notePipe.load(), &noted, sizeof noted);
     errno = savedErrno;
 }
 
@@ -44,14 +56,16 @@ extern "C" void NoteStop(int signalNumber) {
 // The watcher: counts the signals outside the handler, where the clock and the action may be used.
 void Watch(int readEnd) {
     for (;;) {
-        unsigned char number = 0;
-        const ssize_t got = read(readEnd, &number, 1);
+        Noted noted{};
+        const ssize_t got = read(readEnd, &noted, sizeof noted);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return;
+        if (got != static_cast<ssize_t>(sizeof noted)) return;
+        // steady_clock is CLOCK_MONOTONIC on Linux.
+        const StopCount::Clock::time_point came{std::chrono::nanoseconds(noted.nanoseconds)};
         std::lock_guard<std::mutex> hold(watching);
-        if (!count.EndsAtOnce(StopCount::Clock::now())) continue;
+        if (!count.EndsAtOnce(came)) continue;
         if (endAtOnce) endAtOnce();
-        EndAsTheSignalWould(number);
+        EndAsTheSignalWould(noted.signalNumber);
     }
 }
 
