@@ -52,51 +52,62 @@ std::pair<int, QByteArray> RunWithBytes(const std::vector<QByteArray>& arguments
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, said};
 }
 
-TEST(BatchNamesTest, AMovieAndAFolderNamedInOtherBytesThanUtf8AreThoseFiles) {
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    const QByteArray root = QFile::encodeName(work.path());
-    const QByteArray pictures = root + "/photos \xe9t\xe9";
-    ASSERT_EQ(mkdir(pictures.constData(), 0700), 0);
-    for (int i = 1; i <= 3; ++i) {
-        const QString picture = work.path() + QStringLiteral("/IMG_%1.jpg").arg(i);
-        WriteTestJpeg(picture, 32, 24, static_cast<uint32_t>(i));
-        ASSERT_EQ(rename(QFile::encodeName(picture).constData(), (pictures + "/IMG_" + QByteArray::number(i) + ".jpg").constData()), 0);
+// A work folder, and picture folders in it under names of raw bytes.
+class BatchNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(work_.isValid()); }
+    // Qt's own removal of the work folder would not find these names.
+    void TearDown() override {
+        for (const QByteArray& folder : folders_) {
+            for (int i = 1; unlink((folder + "/IMG_" + QByteArray::number(i) + ".jpg").constData()) == 0; ++i) {
+            }
+            rmdir(folder.constData());
+        }
     }
+    QByteArray Root() const { return QFile::encodeName(work_.path()); }
+    // The folder `name` (bytes) with `count` pictures IMG_1.jpg...; its full path.
+    QByteArray PictureFolder(const QByteArray& name, int count) {
+        const QByteArray folder = Root() + '/' + name;
+        EXPECT_EQ(mkdir(folder.constData(), 0700), 0);
+        folders_.push_back(folder);
+        for (int i = 1; i <= count; ++i) {
+            const QString made = work_.path() + QStringLiteral("/made.jpg");
+            WriteTestJpeg(made, 32, 24, static_cast<uint32_t>(i));
+            EXPECT_EQ(rename(QFile::encodeName(made).constData(),
+                             (folder + "/IMG_" + QByteArray::number(i) + ".jpg").constData()),
+                      0);
+        }
+        return folder;
+    }
+    QTemporaryDir work_;
+
+private:
+    std::vector<QByteArray> folders_;
+};
+
+TEST_F(BatchNamesTest, AMovieAndAFolderNamedInOtherBytesThanUtf8AreThoseFiles) {
+    PictureFolder("photos \xe9t\xe9", 3);
     const QByteArray movie = "caf\xe9.avi";
-    const auto [status, said] = RunWithBytes({"--make-movie", movie, "photos \xe9t\xe9"}, root);
+    const auto [status, said] = RunWithBytes({"--make-movie", movie, "photos \xe9t\xe9"}, Root());
     EXPECT_EQ(status, 0) << said.toStdString();
-    EXPECT_TRUE(Exists(root + '/' + movie));
-    EXPECT_FALSE(Exists(root + "/caf\xef\xbf\xbd.avi")) << "a name of another file";
+    EXPECT_TRUE(Exists(Root() + '/' + movie));
+    EXPECT_FALSE(Exists(Root() + "/caf\xef\xbf\xbd.avi")) << "a name of another file";
     EXPECT_TRUE(said.contains("/" + movie + "' complete: 3 frames")) << "the name as it was given";
     ProbedMovie probe;
-    ASSERT_EQ(rename((root + '/' + movie).constData(), (root + "/cafe.avi").constData()), 0);
-    ASSERT_EQ(ProbeMovie(work.path() + "/cafe.avi", probe), "");
+    ASSERT_EQ(rename((Root() + '/' + movie).constData(), (Root() + "/cafe.avi").constData()), 0);
+    ASSERT_EQ(ProbeMovie(work_.path() + "/cafe.avi", probe), "");
     EXPECT_EQ(probe.video.readFrames, 3);
-    // Qt's own removal of the folder would not find these names.
-    for (int i = 1; i <= 3; ++i)
-        unlink((pictures + "/IMG_" + QByteArray::number(i) + ".jpg").constData());
-    rmdir(pictures.constData());
 }
 
 // The window is shown on the folder named, or on the folder of a picture named.
-TEST(BatchNamesTest, TheWindowStartsInAFolderNamedInOtherBytesThanUtf8) {
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    const QByteArray root = QFile::encodeName(work.path());
-    const QByteArray folder = root + "/\xe9t\xe9";
-    ASSERT_EQ(mkdir(folder.constData(), 0700), 0);
-    const QString picture = work.path() + "/IMG_1.jpg";
-    WriteTestJpeg(picture, 8, 8);
-    ASSERT_EQ(rename(QFile::encodeName(picture).constData(), (folder + "/IMG_1.jpg").constData()), 0);
+TEST_F(BatchNamesTest, TheWindowStartsInAFolderNamedInOtherBytesThanUtf8) {
+    const QByteArray folder = PictureFolder("\xe9t\xe9", 1);
     for (const QByteArray& named : {folder, folder + "/IMG_1.jpg"}) {
         const char* argv[] = {"flickbrook", named.constData()};
-        const StartRequest r = ReadCommandLine(ArgumentsOf(2, argv), work.path());
+        const StartRequest r = ReadCommandLine(ArgumentsOf(2, argv), work_.path());
         EXPECT_EQ(r.action, StartAction::ShowWindow);
         EXPECT_TRUE(r.errors.isEmpty()) << r.errors.toStdString();
         EXPECT_EQ(NativeName(r.startFolder), folder);
     }
-    unlink((folder + "/IMG_1.jpg").constData());
-    rmdir(folder.constData());
 }
 } // namespace
