@@ -13,6 +13,7 @@ extern "C" {
 #include <chrono>
 #include <csignal>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace vfw {
@@ -60,11 +61,21 @@ void Unregister(MovieFileOutput* output) {
     }
 }
 
+// A timed wait by polling: the sanitizers see a plain try_lock for what it is.
+bool TryLockFor(std::mutex& mutex, std::chrono::milliseconds patience) {
+    const auto until = std::chrono::steady_clock::now() + patience;
+    while (!mutex.try_lock()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 } // namespace
 
 int MovieFileOutput::WritePacket(void* opaque, uint8_t* data, int size) {
     auto* self = static_cast<MovieFileOutput*>(opaque);
-    std::lock_guard<std::timed_mutex> hold(self->writing_);
+    std::lock_guard<std::mutex> hold(self->writing_);
     if (self->ended_) return AVERROR(EIO);
     const int fd = self->pending_->Descriptor();
     int done = 0;
@@ -84,7 +95,7 @@ int MovieFileOutput::WritePacket(void* opaque, uint8_t* data, int size) {
 
 int64_t MovieFileOutput::Seek(void* opaque, int64_t offset, int whence) {
     auto* self = static_cast<MovieFileOutput*>(opaque);
-    std::lock_guard<std::timed_mutex> hold(self->writing_);
+    std::lock_guard<std::mutex> hold(self->writing_);
     if (self->ended_) return AVERROR(EIO);
     const int fd = self->pending_->Descriptor();
     if ((whence & AVSEEK_SIZE) != 0) {
@@ -125,7 +136,7 @@ bool MovieFileOutput::Flush() {
 }
 
 bool MovieFileOutput::Reserve(int64_t bytes) {
-    std::lock_guard<std::timed_mutex> hold(writing_);
+    std::lock_guard<std::mutex> hold(writing_);
     if (ended_) return false;
     // Without a reserve (a folder that takes no file of ours) the movie is written as it comes.
     if (!reservation_) return true;
@@ -135,12 +146,12 @@ bool MovieFileOutput::Reserve(int64_t bytes) {
 }
 
 void MovieFileOutput::GiveBackReserve() {
-    std::lock_guard<std::timed_mutex> hold(writing_);
+    std::lock_guard<std::mutex> hold(writing_);
     if (reservation_) reservation_->Release();
 }
 
 void MovieFileOutput::NoteFrame(bool key) {
-    std::lock_guard<std::timed_mutex> hold(writing_);
+    std::lock_guard<std::mutex> hold(writing_);
     keyFrames_.push_back(key);
 }
 
@@ -186,7 +197,7 @@ MovieFileEnd MovieFileOutput::End(bool cutShort, int64_t positions) {
     if (!Flush()) cutShort = true;
     MovieFileEnd end;
     {
-        std::lock_guard<std::timed_mutex> hold(writing_);
+        std::lock_guard<std::mutex> hold(writing_);
         if (ended_) return end;
         end = EndHeld(cutShort, positions);
     }
@@ -198,7 +209,7 @@ MovieFileEnd MovieFileOutput::End(bool cutShort, int64_t positions) {
 MovieFileEnd MovieFileOutput::Discard() {
     MovieFileEnd end;
     {
-        std::lock_guard<std::timed_mutex> hold(writing_);
+        std::lock_guard<std::mutex> hold(writing_);
         if (!ended_ && pending_) {
             end.DiskFull = IsFullDisk(failure_);
             pending_->Discard();
@@ -214,7 +225,7 @@ std::vector<MovieFileEnd> MovieFileOutput::EndAllAtOnce() {
     // Held for good, as is each movie's own lock: the process ends next.
     registryMutex.lock();
     for (MovieFileOutput* output : registry) {
-        if (!output->writing_.try_lock_for(std::chrono::seconds(1))) continue;
+        if (!TryLockFor(output->writing_, std::chrono::seconds(1))) continue;
         if (output->ended_) continue;
         // The buffer is the writing thread's: what it holds (a chunk tag or two) is lost with
         // the frame under way.

@@ -36,7 +36,7 @@ public:
     // For reading and patching what is already in the file; everything the muxer writes goes
     // through Io().
     template <class Patch> bool PatchFile(Patch patch) {
-        std::lock_guard<std::timed_mutex> hold(writing_);
+        std::lock_guard<std::mutex> hold(writing_);
         return !ended_ && patch(pending_->Descriptor());
     }
     // From now on every block the muxer writes goes straight to the file.
@@ -81,7 +81,7 @@ private:
     int failure_ = 0;             // errno of the first write that failed
     bool ended_ = false;
     // Every use of the descriptor holds it; EndAllAtOnce keeps it for good.
-    std::timed_mutex writing_;
+    std::mutex writing_;
 };
 
 } // namespace vfw
