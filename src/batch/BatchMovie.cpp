@@ -12,6 +12,7 @@
 #include "batch/StopSignals.h"
 #include "batch/VideoErrorText.h"
 #include "bitmap/SizeMismatchMarker.h"
+#include "folder/CaptureOrder.h"
 #include "folder/ListCandidates.h"
 #include "movie/MovieFileProblem.h"
 #include "movie/MovieWriter.h"
@@ -36,6 +37,7 @@ std::optional<int> ListPictures(const BatchChoices& choices, ProgressReport& rep
                  Clock::now());
     BatchListing how;
     how.validate = choices.validate;
+    how.byCaptureTime = choices.byCaptureTime;
     how.stopRequested = [] { return StopSignals::Received() != 0; };
     how.candidateDone = [&report](int seen) { report.Update(seen, Clock::now()); };
     list = ListBatchPictures(choices.folder, how);
@@ -49,6 +51,7 @@ std::optional<int> ListPictures(const BatchChoices& choices, ProgressReport& rep
     if (list.leftOutUndecodable > 0)
         report.Notice(
             QStringLiteral("%1 of the pictures do not decode and are left out").arg(list.leftOutUndecodable));
+    if (list.withoutCaptureTime > 0) report.Notice(WithoutTimeText(list.withoutCaptureTime));
     if (list.leftOutBeyondLimit)
         report.Notice(
             QStringLiteral("only the first %1 pictures of the folder are used").arg(MaxListPictures));
@@ -128,6 +131,7 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
     settings.reverse = choices.reverse;
     settings.temporaryBitmap = temporary.Path();
     settings.compression = choices.compression;
+    settings.container = choices.container;
 
     AVIFileInit();
     PAVIFILE file = 0;

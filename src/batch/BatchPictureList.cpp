@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/BatchPictureList.h"
 
+#include "folder/CaptureOrder.h"
 #include "folder/ListCandidates.h"
+#include "pictures/ExifTime.h"
 #include "pictures/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
@@ -35,6 +37,7 @@ BatchPictureList ListBatchPictures(const QString& folder, const BatchListing& ho
     });
     candidates.Start(folder);
     int seen = 0;
+    std::vector<std::optional<CaptureTime>> times;
     for (QString path = candidates.Next(); !path.isEmpty(); path = candidates.Next()) {
         list.candidates.push_back(path);
         if (static_cast<int>(list.pictures.size()) >= MaxListPictures) {
@@ -48,11 +51,20 @@ BatchPictureList ListBatchPictures(const QString& folder, const BatchListing& ho
             list.stopped = true;
             break;
         }
-        if (!how.validate || Decodes(path))
+        if (!how.validate || Decodes(path)) {
             list.pictures.push_back(path);
-        else
+            if (how.byCaptureTime) times.push_back(ReadCaptureTime(path));
+        } else {
             ++list.leftOutUndecodable;
+        }
         if (how.candidateDone) how.candidateDone(++seen);
+    }
+    if (how.byCaptureTime && !list.stopped) {
+        std::vector<QString> ordered;
+        for (const int i : CaptureTimeOrder(times, LocalUtcOffsetSeconds()))
+            ordered.push_back(list.pictures[static_cast<size_t>(i)]);
+        list.pictures = std::move(ordered);
+        list.withoutCaptureTime = CountWithoutTime(times);
     }
     return list;
 }

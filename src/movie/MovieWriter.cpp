@@ -42,7 +42,9 @@ MovieOutcome MovieWriter::Run() {
 
 MovieOutcome MovieWriter::Steps() {
     const uint32_t mode = OF_WRITE | OF_CREATE | (settings_.replace ? 0 : OF_NOREPLACE);
-    result_ = AVIFileOpen(&file_, NativeName(settings_.outputPath).constData(), mode, nullptr);
+    // An AVI movie names no file handler, as ever.
+    const CLSID* handler = settings_.container == vfw::MovieContainer::Mp4 ? &CLSID_MP4File : nullptr;
+    result_ = AVIFileOpen(&file_, NativeName(settings_.outputPath).constData(), mode, handler);
     if (result_ != 0) return MovieOutcome::VideoCallFailed;
     opened_ = file_;
 
@@ -74,6 +76,9 @@ bool MovieWriter::SetUpStreams() {
     streamInfo.dwRate = static_cast<uint32_t>(settings_.framesPerSecond);
     streamInfo.dwSuggestedBufferSize = static_cast<uint32_t>(dib_->SizeImage());
     SetRect(&streamInfo.rcFrame, 0, 0, dib_->Width(), dib_->Height());
+    // An MP4 movie keeps room for its index before the frames: for at most a frame per entry.
+    if (settings_.container == vfw::MovieContainer::Mp4)
+        streamInfo.dwLength = static_cast<uint32_t>(host_.EntryCount());
     result_ = AVIFileCreateStreamA(file_, &plain_, &streamInfo);
     if (result_ != 0) return false;
 

@@ -28,6 +28,8 @@ struct MovieSettings {
     bool reverse = false;         // list positions from the last down to 0
     QString temporaryBitmap;      // where each picture is saved as a bitmap and read back
     HWND owner = 0;               // owner of the compression options dialog
+    // What the file is written as; the name has no say in it.
+    vfw::MovieContainer container = vfw::MovieContainer::Avi;
     // Given: the movie is compressed so, and no dialog is shown (a movie made without a window).
     std::optional<CompressionChoice> compression;
     // The next marked pictures decoded on worker threads while the loop works; off, each picture

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "movie/WindowMovieHost.h"
 
+#include "movie/MovieFileType.h"
 #include "movie/SurfacePreview.h"
 #include "window/CheckList.h"
 #include "window/PictureSurface.h"
@@ -11,8 +12,8 @@
 
 #include <QLabel>
 
-WindowMovieHost::WindowMovieHost(fMain& window, bool reverse)
-    : w_(window), reverse_(reverse),
+WindowMovieHost::WindowMovieHost(fMain& window, bool reverse, vfw::MovieContainer container)
+    : w_(window), reverse_(reverse), container_(container),
       paints_(std::make_unique<RepaintThrottle>(std::initializer_list<QWidget*>{
           w_.lstDIBList, w_.HScroll1, w_.lblStatus, w_.lblPreview, w_.imgPreview})) {}
 
@@ -55,7 +56,7 @@ void WindowMovieHost::FrameWritten(int p, bool surfaceIsCurrent) {
         // The surface holds this picture decoded already; a picture that did not decode leaves
         // the preview as it was.
         if (surfaceIsCurrent)
-            w_.imgPreview->SetPicture(PreviewOfSurface(w_.pibjpg2bmp->Picture(), w_.imgPreview->size()));
+            w_.imgPreview->SetPicture(PreviewOfSurface(w_.pibjpg2bmp->Picture(), w_.imgPreview->ViewSize()));
         w_.imgPreview->Refresh();
         w_.setWindowTitle(w_.CaptionBase);
     } else {
@@ -85,7 +86,9 @@ MovieStop WindowMovieHost::StopRequested() const {
 }
 
 void WindowMovieHost::BeforeCompletion() {
-    w_.lblStatus->setText(QStringLiteral("AVI file is ready"));
-    w_.lblPreview->setText(QStringLiteral("AVI is ready"));
+    // An MP4 movie is not called an AVI file.
+    const QString type = ContainerName(container_);
+    w_.lblStatus->setText(type + QStringLiteral(" file is ready"));
+    w_.lblPreview->setText(type + QStringLiteral(" is ready"));
     w_.setWindowTitle(w_.CaptionBase);
 }

@@ -5,6 +5,7 @@
 #include "dialogs/cFileDlg.h"
 #include "movie/FrameRate.h"
 #include "movie/MovieFileProblem.h"
+#include "movie/MovieFileType.h"
 #include "movie/MovieRun.h"
 #include "movie/MovieWriter.h"
 #include "movie/WindowMovieHost.h"
@@ -21,6 +22,9 @@
 #include <QPushButton>
 
 namespace {
+const QString Mp4Filter = QStringLiteral("MP4 movie (*.mp4)|*.mp4");
+constexpr int32_t Mp4FilterIndex = 2;
+
 // Marks a movie as running for exactly as long as the command's body runs, however it leaves.
 class RunningMovie {
 public:
@@ -47,6 +51,7 @@ void fMain::RestoreWindow() {
 void fMain::cmdWriteAVI_Click() {
     // Buttons enabled by an Esc come alive before the cancelled loop has left; one movie at a time.
     if (MovieRunning) return;
+    StopPlayback();
     SetCommandsEnabled(false);
     Busy = true;
     // An Esc pressed while no movie ran belongs to no movie.
@@ -91,7 +96,8 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
     run.fileDialog = std::make_unique<cFileDlg>([this] { return Dirlist->Path(); });
     run.fileDialog->SetDefaultExt(QStringLiteral("avi"));
     run.fileDialog->SetDlgTitle(QStringLiteral("Choose a filename to save AVI to..."));
-    run.fileDialog->SetFilter(QStringLiteral("AVI Files|*.avi"));
+    // AVI first, the type the dialog proposes; MP4 for a movie to share.
+    run.fileDialog->SetFilter(QStringLiteral("AVI Files|*.avi|") + Mp4Filter);
     run.fileDialog->SetOwnerHwnd(hWnd());
     run.outputPath = QStringLiteral("TimeLapse.avi");
     QString fileTitle;
@@ -103,6 +109,10 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
     }
     MovieSettings settings;
     settings.outputPath = run.outputPath;
+    // A name typed with its own ending says what it is; otherwise the type chosen in the dialog.
+    settings.container = ContainerOfName(run.outputPath)
+                             .value_or(run.fileDialog->FilterIndex() == Mp4FilterIndex ? vfw::MovieContainer::Mp4
+                                                                                       : vfw::MovieContainer::Avi);
     // The save dialog asked before a file there is replaced; a file that takes a free name while
     // the movie is made is the user's too.
     settings.replace = NameTaken(run.outputPath);
@@ -111,7 +121,7 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
     settings.temporaryBitmap = TempBitmapPath;
     settings.owner = hWnd();
     run.marker = std::make_unique<LabelMarker>(*lblFouteHB);
-    run.host = std::make_unique<WindowMovieHost>(*this, settings.reverse);
+    run.host = std::make_unique<WindowMovieHost>(*this, settings.reverse, settings.container);
     run.writer = std::make_unique<MovieWriter>(std::move(settings), AviFile, pibjpg2bmp->Picture(),
                                                *run.marker, services_.messageBox, *run.host);
 
@@ -172,8 +182,9 @@ void fMain::MovieCommonEnd(MovieRun& run) {
 }
 
 void fMain::Form_KeyUp(int keyCode, int) {
-    // Esc also stops a list load that is under way.
+    // Esc also stops a list load that is under way, and a playback in the preview.
     if (keyCode == KeyCode::Escape) StopListLoad();
+    if (keyCode == KeyCode::Escape) StopPlayback();
     // Esc cancels a running movie; outside a movie it has nothing to cancel.
     if (keyCode != KeyCode::Escape || !MovieRunning) return;
     CancelMovie();

@@ -10,6 +10,9 @@
 #include <cstdint>
 
 using vfw::AVI_SAVE_OPTIONS;
+using vfw::CLSID;
+using vfw::CLSID_AVIFile;
+using vfw::CLSID_MP4File;
 using vfw::AVI_STREAM_INFO;
 using vfw::MovieFileEnd;
 using vfw::PAVIFILE;

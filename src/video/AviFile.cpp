@@ -42,6 +42,7 @@ int32_t StartCompressor(MovieFile& file, const MovieStream& stream, const MovieS
                         const BitmapFormat& format, std::unique_ptr<FrameWriter>& writer) {
     const AVRational positionBase = PositionBase(plain.Info);
     const Compressor* compressor = stream.Codec != nullptr ? stream.Codec : FindCompressor(FullFramesHandler);
+    if (!ContainerTakes(file.Container, compressor->Handler)) return AVIERR_NOCOMPRESSOR;
     if (compressor->EncoderName == nullptr)
         return RawFrameWriter::Create(*file.Muxer, format, positionBase, writer);
     // Motion JPEG straight from 24-bit rows, unless a data rate asks for FFmpeg's rate control.
@@ -56,6 +57,7 @@ int32_t StartCompressor(MovieFile& file, const MovieStream& stream, const MovieS
 int32_t StartWriter(MovieFile& file, const MovieStream& stream, const MovieStream& plain,
                     const BitmapFormat& format) {
     file.Muxer->SetStreamName(StreamName(plain.Info));
+    file.Muxer->SetExpectedPositions(plain.Info.dwLength);
     const FrameSize size = FitFrameSize({format.Width, format.Height}, stream.Fit);
     if (size == FrameSize{format.Width, format.Height})
         return StartCompressor(file, stream, plain, format, file.Writer);
@@ -80,14 +82,16 @@ void AVIFileExit() {
     });
 }
 
-int32_t AVIFileOpen(PAVIFILE* file, const char* path, uint32_t mode, const void*) {
+int32_t AVIFileOpen(PAVIFILE* file, const char* path, uint32_t mode, const void* handlerClass) {
     return Guarded([&] {
         if (file == nullptr || path == nullptr) return AVIERR_BADPARAM;
         *file = 0;
         if ((mode & OF_CREATE) == 0) return AVIERR_UNSUPPORTED; // this library only writes new movies
-        if (*path == '\0') return AVIERR_FILEOPEN;
         auto movie = std::make_unique<MovieFile>();
-        if (int32_t result = MovieMuxer::Create(path, (mode & OF_NOREPLACE) == 0, movie->Muxer);
+        if (!ContainerOfHandler(handlerClass, movie->Container)) return AVIERR_UNSUPPORTED;
+        if (*path == '\0') return AVIERR_FILEOPEN;
+        if (int32_t result =
+                MovieMuxer::Create(path, movie->Container, (mode & OF_NOREPLACE) == 0, movie->Muxer);
             result != AVIERR_OK)
             return result;
         *file = Handles().AddFile(std::move(movie));
@@ -142,7 +146,8 @@ int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plainHandle,
         if (file == nullptr) return AVIERR_BADHANDLE;
         if (plain->Plain != 0 || file->Writer) return AVIERR_UNSUPPORTED;
         const Compressor* compressor = FindCompressor(options->fccHandler);
-        if (compressor == nullptr) return AVIERR_NOCOMPRESSOR;
+        if (compressor == nullptr || !ContainerTakes(file->Container, compressor->Handler))
+            return AVIERR_NOCOMPRESSOR;
         auto created = std::make_unique<MovieStream>();
         created->Plain = plainHandle;
         created->Info = plain->Info;

@@ -7,6 +7,7 @@
 #include "video/Compressors.h"
 #include "video/EncoderSettings.h"
 #include "video/FrameWriter.h"
+#include "video/MovieContainer.h"
 #include "video/MovieFileEnd.h"
 #include "video/MovieMuxer.h"
 
@@ -17,6 +18,7 @@ namespace vfw {
 
 // What stands behind a file handle.
 struct MovieFile {
+    MovieContainer Container = MovieContainer::Avi;
     std::unique_ptr<MovieMuxer> Muxer;
     std::unique_ptr<FrameWriter> Writer; // from the moment a stream format is set
     PAVISTREAM FormatStream = 0;         // the stream that set it; frames go there

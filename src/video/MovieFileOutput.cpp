@@ -2,7 +2,6 @@
 #include "video/MovieFileOutput.h"
 
 #include "video/AviErrors.h"
-#include "video/MovieRepair.h"
 
 extern "C" {
 #include <libavutil/mem.h>
@@ -155,20 +154,19 @@ void MovieFileOutput::NoteFrame(bool key) {
     keyFrames_.push_back(key);
 }
 
-MovieFileEnd MovieFileOutput::EndHeld(bool cutShort, int64_t positions) {
+MovieFileEnd MovieFileOutput::EndHeld(bool failed, int64_t positions) {
     ended_ = true;
     // The held-back room is what the index is written into, by the trailer or by the repair.
     if (reservation_) reservation_->Release();
     MovieFileEnd end;
     int64_t kept = positions;
-    if (cutShort) {
-        kept = -1;
-        RepairCutShortMovie(pending_->Descriptor(), keyFrames_, &kept);
-    }
+    if (kept < 0) kept = cut_ ? cut_(pending_->Descriptor(), keyFrames_) : -1;
     end.DiskFull = IsFullDisk(failure_);
+    if (failed) end.Result = AVIERR_FILEWRITE;
     // Not a frame reached the file whole: an empty movie in the old one's place would only
     // cost the user the old one.
-    if (kept < 0 || (cutShort && kept == 0)) {
+    if (kept < 0 || (failed && kept == 0)) {
+        if (kept < 0) end.Result = AVIERR_FILEWRITE;
         pending_->Discard();
         return end;
     }
@@ -192,16 +190,18 @@ void MovieFileOutput::CloseIo() {
     avio_context_free(&io_);
 }
 
-MovieFileEnd MovieFileOutput::End(bool cutShort, int64_t positions) {
+MovieFileEnd MovieFileOutput::End(bool failed, int64_t positions) {
     // What the buffer holds belongs in the file before it is cut or put in place.
-    if (!Flush()) cutShort = true;
+    if (!Flush()) {
+        failed = true;
+        positions = -1;
+    }
     MovieFileEnd end;
     {
         std::lock_guard<std::mutex> hold(writing_);
         if (ended_) return end;
-        end = EndHeld(cutShort, positions);
+        end = EndHeld(failed, positions);
     }
-    if (cutShort && end.Result == AVIERR_OK) end.Result = AVIERR_FILEWRITE;
     CloseIo();
     return end;
 }
@@ -229,7 +229,7 @@ std::vector<MovieFileEnd> MovieFileOutput::EndAllAtOnce() {
         if (output->ended_) continue;
         // The buffer is the writing thread's: what it holds (a chunk tag or two) is lost with
         // the frame under way.
-        MovieFileEnd end = output->EndHeld(true, 0);
+        MovieFileEnd end = output->EndHeld(true, -1);
         ends.push_back(end);
     }
     return ends;

@@ -6,7 +6,7 @@
 #include "video/MovieFileEnd.h"
 #include "video/SpaceReservation.h"
 
-#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,10 +51,17 @@ public:
     // A frame chunk is about to be written: whether it is a key frame, for an index made afresh.
     void NoteFrame(bool key);
 
-    // Puts the movie in place: when `cutShort` (a write failed), cut to its last whole frame and
-    // indexed first, and kept only if a frame is left; else as it stands, holding `positions`.
-    // Closes the file.
-    MovieFileEnd End(bool cutShort, int64_t positions);
+    // How the container cuts the file to its last whole frame and indexes it, with the file's
+    // lock held: the frame positions it holds then, or -1 when it is no movie. `keyFrames` are
+    // those noted. Used by End and EndAllAtOnce.
+    using Cut = std::function<int64_t(int fd, const std::vector<bool>& keyFrames)>;
+    void SetCut(Cut cut) { cut_ = std::move(cut); }
+
+    // Puts the movie in place and closes the file. With `positions` (0 or more) the movie is
+    // complete as it stands and holds that many; else it is cut first and holds what the cut
+    // leaves. After a failed write (`failed`) it is kept only if a frame is left, and the result
+    // says that it failed.
+    MovieFileEnd End(bool failed, int64_t positions = -1);
     // Closes the file and removes it: there was never a movie in it.
     MovieFileEnd Discard();
 
@@ -69,7 +76,7 @@ private:
     static int WritePacket(void* opaque, uint8_t* data, int size);
     static int64_t Seek(void* opaque, int64_t offset, int whence);
     // With writing_ held.
-    MovieFileEnd EndHeld(bool cutShort, int64_t positions);
+    MovieFileEnd EndHeld(bool failed, int64_t positions);
     void NoteFailure(int error);
     void CloseIo();
 
@@ -78,6 +85,7 @@ private:
     AVIOContext* io_ = nullptr;
     bool replace_ = false;
     std::vector<bool> keyFrames_; // per frame chunk sent to the file
+    Cut cut_;
     int failure_ = 0;             // errno of the first write that failed
     bool ended_ = false;
     // Every use of the descriptor holds it; EndAllAtOnce keeps it for good.

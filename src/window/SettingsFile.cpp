@@ -7,6 +7,7 @@
 #include "video/AviFile.h"
 #include "window/DriveList.h"
 #include "window/FolderList.h"
+#include "window/ListSettingsLines.h"
 #include "window/SettingsLines.h"
 #include "window/VideoSettingsLines.h"
 
@@ -35,6 +36,9 @@ void fMain::ReadInifile() {
         if (TurnsErrorCheckingOff(IniLine)) chkErrorChecking->setChecked(false);
         if (auto fps = FrameRateOfLine(IniLine)) txtFPS->setText(*fps);
         ReadVideoSettingsLine(IniLine, video);
+        if (auto place = WindowPlaceOfLine(IniLine)) savedPlace_ = place;
+        if (bool byTime = chkCaptureOrder->isChecked(); ReadListSettingsLine(IniLine, byTime))
+            chkCaptureOrder->setChecked(byTime);
     }
     vfw::SetPreselectedChoice(video);
 }
@@ -56,7 +60,8 @@ void fMain::SaveInifile() {
                                                            : QStringLiteral("DontUseErrorChecking")) +
                             QStringLiteral("\r\nFPS") +
                             (IsNumeric(fps) ? fps.trimmed() : QStringLiteral("10")) + QStringLiteral("\r\n") +
-                            VideoSettingsLinesOf(vfw::PreselectedChoice());
+                            ListSettingsLinesOf(chkCaptureOrder->isChecked()) +
+                            VideoSettingsLinesOf(vfw::PreselectedChoice()) + WindowPlaceLine();
 
     // A read-only settings file is the user's wish to keep it as it is (whoever runs the program).
     QFileInfo existing(IniFilePath);

@@ -5,8 +5,10 @@
 #include "platform/DesktopServices.h"
 #include "window/ErrorRules.h"
 #include "window/PressedKeys.h"
+#include "window/WindowPlace.h"
 #include "window/WindowServices.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -27,6 +29,8 @@ class PreviewPictures;
 class PreviewScrollBar;
 class RunTempFolder;
 struct MovieRun;
+struct PlaybackRun;
+class QTimer;
 enum class MovieEnd;
 
 // The program's one window: its controls, the window state all handlers share, and the handlers
@@ -70,6 +74,9 @@ public:
     PreviewImage* imgPreview = nullptr;
     OutlineShape* Shape1 = nullptr;
     OutlineShape* Shape2 = nullptr;
+    // Beside chkReverse: the list in the order the pictures were taken.
+    QLabel* lblCaptureOrder = nullptr;
+    QCheckBox* chkCaptureOrder = nullptr;
 
     // ---- window state ----
     int32_t PictureCount = 0;
@@ -153,8 +160,8 @@ public:
     MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
     // Processes all pending events once.
     void DoEvents();
-    // A picture decoded for the preview's size.
-    QImage LoadPreviewPicture(const QString& path) const;
+    // A picture decoded for the preview's size, in device pixels.
+    QImage LoadPreviewPicture(const QString& path);
     // The preview's recent pictures and those read ahead for it on worker threads.
     PreviewPictures& Previews() const { return *previews_; }
 
@@ -163,6 +170,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -179,6 +187,11 @@ private:
     // The folder rule of the settings file: the folder's drive, then the folder, each under start-up's rule.
     void ShowSettingsFolder(const QString& folder);
     void EndProgramAfterShutDown();
+    // Opens the window where the settings left it, else at the classic size in the screen's centre.
+    void PlaceWindow();
+    WindowPlace CurrentPlace() const;
+    // The settings line for the window's size and place; empty while they are the default ones.
+    QString WindowPlaceLine() const;
     // Makes the temporary bitmap's folder when there is none yet and sets TempBitmapPath in it;
     // false, and why, when none can be had.
     bool HaveTempBitmapFolder(QString& problem);
@@ -190,6 +203,19 @@ private:
 
     // Keys pressed while a control of this window had the focus, not yet released.
     PressedKeys keysPressedHere_;
+    // The picture LoadPreviewPicture gave last, for the view it was decoded for: a picture still
+    // shown when the window has grown is decoded again, sharp at the new size.
+    struct PreviewSource {
+        QString path;
+        QSize view;
+        qint64 key = 0;
+    };
+    PreviewSource previewSource_;
+    // The window's place as the settings name it, and the centre it opens in without one.
+    std::optional<WindowPlace> savedPlace_;
+    QPoint centredPosition_;
+    QTimer sharpenPreview_;
+    void SharpenPreview();
     WindowServices services_;
     ProgramEnvironment environment_;
     std::unique_ptr<PreviewPictures> previews_;
@@ -210,6 +236,27 @@ public:
     void RestoreWindow();
     // What Esc does to a running movie.
     void CancelMovie();
+
+    // ---- playback in the preview ----
+public:
+    bool Playing() const;
+    void imgPreview_DblClick();
+    // Plays the marked pictures from the one on show, or stops at the picture shown.
+    void TogglePlayback();
+    void StartPlayback();
+    // Stops at the picture shown; nothing while nothing plays. Every command that takes the preview
+    // or the list over (a load, a folder change, a movie, the close) stops a playback first.
+    void StopPlayback();
+    // The preview's tooltip: how to play, and when the picture on show was taken.
+    QString PreviewToolTip() const;
+    // The scroller moves for the playback, not for the user.
+    bool PlaybackMoving = false;
+
+private:
+    void PlaybackTick();
+    void ExpectPlayback(PlaybackRun& run);
+    std::unique_ptr<PlaybackRun> playback_;
+    QTimer* playbackTimer_ = nullptr;
 
 private:
     MovieEnd MakeMovie(MovieRun& run);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/ProgramRun.h"
 #include "support/TestJpeg.h"
+#include "support/TimedFolder.h"
 #include "video/MovieProbe.h"
 
 #include <QDir>
@@ -54,6 +55,7 @@ TEST_F(BatchProgramTest, WithoutADisplayEveryRunThatMakesNoMovieEndsWithItsStatu
          4,
          "flickbrook: Could not load first bitmap file in list! ('" + Work().toUtf8() +
              "/first damaged/IMG_0001.jpg')\n"},
+        // Neither an AVI nor an MP4 name.
         {{"--make-movie", "/dev/full", "--overwrite", "--quiet", "first damaged"},
          2,
          "flickbrook: '/dev/full': is not a regular file (a fifo, a device, ...); a movie is written only to a "
@@ -128,5 +130,20 @@ TEST_F(BatchProgramTest, AMovieNameThatIsAPictureLeftOutIsRefusedAndThePictureKe
     QFile after(damaged);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_TRUE(after.readAll() == bytes);
+}
+
+TEST_F(BatchProgramTest, OrderedByCaptureTimeTheRunSaysOnceWhichPicturesHaveNoTime) {
+    ASSERT_TRUE(QDir(Work()).mkpath("timed"));
+    WriteTimedFolder(Work() + "/timed");
+    const ProgramRun made = RunProgram({"--make-movie", "timed.avi", "--order", "time", "timed"}, Work());
+    EXPECT_EQ(made.exitCode, 0) << made.standardError.toStdString();
+    EXPECT_EQ(
+        made.standardError.count("flickbrook: 2 pictures have no capture time; they follow in name order\n"),
+        1)
+        << made.standardError.toStdString();
+    const ProgramRun quiet =
+        RunProgram({"--make-movie", "quiet.avi", "--order", "time", "--quiet", "timed"}, Work());
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_TRUE(quiet.standardError.isEmpty()) << quiet.standardError.toStdString();
 }
 } // namespace

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 ProgramRun RunProgram(const QStringList& arguments, const QString& workingFolder,
-                      const std::function<void(QProcess&)>& whileRunning) {
+                      const std::function<void(QProcess&)>& whileRunning, const QStringList& added) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(QLatin1String(name));
+    for (const QString& pair : added)
+        environment.insert(pair.section('=', 0, 0), pair.section('=', 1));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);

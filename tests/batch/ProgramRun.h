@@ -16,6 +16,8 @@ struct ProgramRun {
     QByteArray standardOutput;
 };
 
-// `whileRunning` is called every few milliseconds with the running process until it ends.
+// `whileRunning` is called every few milliseconds with the running process until it ends;
+// `environment` (NAME=value) is added to what the program gets.
 ProgramRun RunProgram(const QStringList& arguments, const QString& workingFolder,
-                      const std::function<void(QProcess&)>& whileRunning = {});
+                      const std::function<void(QProcess&)>& whileRunning = {},
+                      const QStringList& environment = {});

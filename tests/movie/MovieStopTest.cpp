@@ -144,7 +144,7 @@ TEST_F(MovieStopTest, CancelledSaveDialogCreatesNothing) {
     EXPECT_EQ(asked.fileName, "TimeLapse.avi");
     EXPECT_EQ(asked.defaultExt, "avi");
     EXPECT_EQ(asked.initialFolder, w.Dirlist->Path());
-    EXPECT_EQ(Std(asked.filterPatterns), Std({"*.avi"}));
+    EXPECT_EQ(Std(asked.filterPatterns), Std({"*.avi", "*.mp4"})) << "AVI first, then MP4";
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(compression.offers.empty());
     EXPECT_EQ(QDir(WorkFolder()).entryList(QDir::Files), before);
