@@ -6,6 +6,7 @@
 #include "video/FileSizeLimit.h"
 #include "video/MovieChecks.h"
 #include "video/MovieSession.h"
+#include "video/Mp4Walker.h"
 
 #include <QDir>
 #include <QFile>
@@ -252,30 +253,38 @@ TEST_F(PlacementTest, AFileSizeLimitEndsTheMovieAsAFullDiskDoes) {
 }
 
 // A process that must end now: while its writing thread goes on, another one cuts the movie to
-// its last whole frame and puts it in place, and the process ends.
+// its last whole frame and puts it in place, and the process ends. AVI and MP4 alike.
 TEST_F(PlacementTest, EndingAtOnceLeavesTheMovieCutAndInPlace) {
-    const std::string path = PathFor("at-once.avi");
-    const std::string never = PathFor("never.avi");
-    const int status = InChild([&] {
-        MovieSession s(path);
-        WriteFrames(s, 5, "XVID");
-        // A movie that got no header yet holds nothing to keep.
-        PAVIFILE empty = 0;
-        AVIFileOpen(&empty, never.c_str(), OF_WRITE | OF_CREATE, nullptr);
-        std::thread ender([] {
-            usleep(20000);
-            AVIFileEndAtOnce();
-            _exit(0);
+    for (const bool mp4 : {false, true}) {
+        SCOPED_TRACE(mp4 ? "MP4" : "AVI");
+        const std::string path = PathFor(mp4 ? "at-once.mp4" : "at-once.avi");
+        const std::string never = PathFor("never.avi");
+        const int status = InChild([&] {
+            MovieSession s(path, mp4 ? &CLSID_MP4File : nullptr);
+            WriteFrames(s, 5, "XVID");
+            // A movie that got no header yet holds nothing to keep.
+            PAVIFILE empty = 0;
+            AVIFileOpen(&empty, never.c_str(), OF_WRITE | OF_CREATE, nullptr);
+            std::thread ender([] {
+                usleep(20000);
+                AVIFileEndAtOnce();
+                _exit(0);
+            });
+            for (int p = 5;; ++p)
+                s.Write(p, MakeTestBitmap(40, 30, p % 9));
         });
-        for (int p = 5;; ++p)
-            s.Write(p, MakeTestBitmap(40, 30, p % 9));
-    });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_GE(ProbeOf(path).video.readFrames, 5);
-    EXPECT_EQ(IndexMismatch(LayoutOf(path)), "");
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(never)));
-    EXPECT_EQ(UnfinishedMoviesIn(Folder()), QStringList{});
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        if (mp4) {
+            EXPECT_GE(Mp4FactsOf(path).track.sizes.size(), 5u);
+        } else {
+            EXPECT_GE(ProbeOf(path).video.readFrames, 5);
+            EXPECT_EQ(IndexMismatch(LayoutOf(path)), "");
+        }
+        EXPECT_GE(ProbeOf(path).video.readFrames, 1) << "a player reads it";
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(never)));
+        EXPECT_EQ(UnfinishedMoviesIn(Folder()), QStringList{});
+    }
 }
 
 } // namespace
