@@ -7,6 +7,7 @@
 #include "marking/RangeReading.h"
 #include "movie/FrameRate.h"
 #include "movie/MovieFileType.h"
+#include "platform/NativeNames.h"
 #include "video/FrameSizeFit.h"
 
 #include <QCommandLineParser>
@@ -178,10 +179,11 @@ QString ReadOrder(const QCommandLineParser& parser, BatchChoices& c) {
     return {};
 }
 
-QString FolderProblem(const QFileInfo& folder) {
-    if (!folder.exists()) return QStringLiteral("no such folder");
-    if (!folder.isDir()) return QStringLiteral("not a folder");
-    if (!folder.isReadable() || !folder.isExecutable()) return QStringLiteral("the folder cannot be opened");
+QString FolderProblem(const QString& folder) {
+    const FileKind kind = KindAt(folder);
+    if (kind == FileKind::Missing) return QStringLiteral("no such folder");
+    if (kind != FileKind::Folder) return QStringLiteral("not a folder");
+    if (!MayOpenFolder(folder)) return QStringLiteral("the folder cannot be opened");
     return {};
 }
 } // namespace
@@ -271,11 +273,11 @@ BatchReading ReadBatchOptions(const QCommandLineParser& parser, const QString& w
     if (positional.isEmpty()) return mistake(QStringLiteral("--make-movie needs the folder of the pictures"));
     if (positional.size() > 1) return mistake(QStringLiteral("Only one folder can be named."));
     const QDir work(workingFolder);
-    const QFileInfo folder(work.absoluteFilePath(positional[0]));
+    const QString folder = QDir::cleanPath(work.absoluteFilePath(positional[0]));
     if (positional[0].isEmpty()) return mistake(QStringLiteral("'': no such folder"));
     if (const QString p = FolderProblem(folder); !p.isEmpty())
         return mistake(Quoted(positional[0]) + ": " + p);
-    c.folder = QDir::cleanPath(folder.absoluteFilePath());
+    c.folder = folder;
 
     const QString out = parser.value(MakeMovie);
     if (out.isEmpty()) return mistake(QStringLiteral("--make-movie needs the name of the movie file"));

@@ -7,6 +7,7 @@
 #include "movie/MovieFlicker.h"
 #include "movie/MovieHost.h"
 #include "pictures/PictureCodec.h"
+#include "platform/NativeNames.h"
 #include "platform/RuntimeError.h"
 
 #include <QFile>
@@ -42,11 +43,12 @@ MovieOutcome MovieWriter::Run() {
 }
 
 MovieOutcome MovieWriter::Steps() {
+    const uint32_t mode = OF_WRITE | OF_CREATE | (settings_.replace ? 0 : OF_NOREPLACE);
     // An AVI movie names no file handler, as ever.
     const CLSID* handler = settings_.container == vfw::MovieContainer::Mp4 ? &CLSID_MP4File : nullptr;
-    result_ = AVIFileOpen(&file_, QFile::encodeName(settings_.outputPath).constData(), OF_WRITE | OF_CREATE,
-                          handler);
+    result_ = AVIFileOpen(&file_, NativeName(settings_.outputPath).constData(), mode, handler);
     if (result_ != 0) return MovieOutcome::VideoCallFailed;
+    opened_ = file_;
 
     dib_ = std::make_unique<cDIB>(messages_, marker_);
     if (host_.EntryCount() == 0) return Stop(QStringLiteral("there are no pictures in the list"));
@@ -115,6 +117,8 @@ bool MovieWriter::SetUpStreams() {
 std::optional<MovieOutcome> MovieWriter::WriteFrames() {
     int32_t framePosition = 0;
     const int count = host_.EntryCount();
+    for (int p = 0; p < count; ++p)
+        if (host_.IsMarked(p)) ++framesPlanned_;
     host_.BeforeFrames(count);
     for (int step = 0; step < count; ++step) {
         const int p = settings_.reverse ? count - 1 - step : step;

@@ -5,6 +5,7 @@
 #include "dialogs/cFileDlg.h"
 #include "movie/BrightnessSurvey.h"
 #include "movie/FrameRate.h"
+#include "movie/MovieFileProblem.h"
 #include "movie/MovieFileType.h"
 #include "movie/MovieRun.h"
 #include "movie/MovieWriter.h"
@@ -14,6 +15,7 @@
 #include "window/FolderList.h"
 #include "window/KeyCodes.h"
 #include "window/PictureSurface.h"
+#include "platform/DirListing.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -104,12 +106,19 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
     QString fileTitle;
     if (!run.fileDialog->VBGetSaveFileName(run.outputPath, fileTitle)) return MovieEnd::Stopped;
 
+    if (QString problem; !HaveTempBitmapFolder(problem)) {
+        run.stopReason = problem;
+        return MovieEnd::CommonEnd;
+    }
     MovieSettings settings;
     settings.outputPath = run.outputPath;
     // A name typed with its own ending says what it is; otherwise the type chosen in the dialog.
     settings.container = ContainerOfName(run.outputPath)
                              .value_or(run.fileDialog->FilterIndex() == Mp4FilterIndex ? vfw::MovieContainer::Mp4
                                                                                        : vfw::MovieContainer::Avi);
+    // The save dialog asked before a file there is replaced; a file that takes a free name while
+    // the movie is made is the user's too.
+    settings.replace = NameTaken(run.outputPath);
     settings.framesPerSecond = rate.framesPerSecond;
     settings.reverse = chkReverse->isChecked();
     settings.temporaryBitmap = TempBitmapPath;
@@ -164,6 +173,8 @@ MovieEnd fMain::LeaveCancelled() {
 void fMain::MovieCommonEnd(MovieRun& run) {
     const int32_t result = run.Result();
     const QString stopReason = run.StopReason();
+    const PAVIFILE opened = run.writer ? run.writer->OpenedFile() : 0;
+    const int framesPlanned = run.writer ? run.writer->FramesPlanned() : 0;
     run.fileDialog.reset();
     // The bitmap object goes with the writer, and whatever of the streams and the file it holds.
     run.writer.reset();
@@ -171,8 +182,10 @@ void fMain::MovieCommonEnd(MovieRun& run) {
     // A caption left at "Press Esc to cancel" or "Frame n" would tell of a movie no longer made.
     setWindowTitle(CaptionBase);
     if (result != 0) {
-        MsgBox(QStringLiteral("Could not open %1 for writing.").arg(run.outputPath), MsgButtons::Ok,
-               MsgIcon::Information);
+        // A full disk or a name taken meanwhile is said as such; every other failure as before.
+        const QString problem = MovieFileProblem(run.outputPath, opened, framesPlanned);
+        MsgBox(problem.isEmpty() ? QStringLiteral("Could not open %1 for writing.").arg(run.outputPath) : problem,
+               MsgButtons::Ok, MsgIcon::Information);
     } else if (!stopReason.isEmpty()) {
         // Without this the last "Frame ... saved." would read as if the movie were complete.
         lblStatus->setText(QStringLiteral("Movie stopped: ") + stopReason);
