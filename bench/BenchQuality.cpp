@@ -159,7 +159,7 @@ void PrintTable() {
 }
 
 void MeasureRateAndQuality(const char* label, int width, int height, int count) {
-    const FrameLook look = RealisticLook();
+    const PictureLook look = RealisticLook();
     const QString folder = CameraLikeFrames(width, height, count, look);
     if (folder.isEmpty()) return;
     QStringList pictures;

@@ -28,9 +28,9 @@ QStringList Pictures(const QString& folder) {
 }
 
 // The default look keeps the folder name the benchmarks have always used.
-QString FolderName(int width, int height, int count, const FrameLook& look) {
+QString FolderName(int width, int height, int count, const PictureLook& look) {
     QString name = QStringLiteral("frames-%1x%2-%3").arg(width).arg(height).arg(count);
-    if (look == FrameLook{}) return name;
+    if (look == PictureLook{}) return name;
     name += QStringLiteral("-noise%1").arg(look.noise);
     if (!look.source.isEmpty()) name += '-' + QFileInfo(look.source).completeBaseName();
     return name;
@@ -38,8 +38,8 @@ QString FolderName(int width, int height, int count, const FrameLook& look) {
 
 } // namespace
 
-FrameLook RealisticLook() {
-    FrameLook look;
+PictureLook RealisticLook() {
+    PictureLook look;
     look.noise = 3;
     look.source = qEnvironmentVariable("FB_BENCH_SOURCE");
     const QString dune = QStringLiteral("/usr/share/backgrounds/mate/nature/Dune.jpg");
@@ -47,11 +47,11 @@ FrameLook RealisticLook() {
     return look;
 }
 
-FrameLook BenchLook() {
-    return qEnvironmentVariable("FB_BENCH_LOOK") == QStringLiteral("realistic") ? RealisticLook() : FrameLook{};
+PictureLook BenchLook() {
+    return qEnvironmentVariable("FB_BENCH_LOOK") == QStringLiteral("realistic") ? RealisticLook() : PictureLook{};
 }
 
-QString Describe(const FrameLook& look) {
+QString Describe(const PictureLook& look) {
     return QStringLiteral("noise %1 over %2")
         .arg(look.noise)
         .arg(look.source.isEmpty() ? QStringLiteral("the synthetic scene") : look.source);
@@ -72,7 +72,7 @@ QStringList MissingFrameTools() {
     return missing;
 }
 
-QString CameraLikeFrames(int width, int height, int count, const FrameLook& look) {
+QString CameraLikeFrames(int width, int height, int count, const PictureLook& look) {
     const QString folder = MovieBenchCache() + '/' + FolderName(width, height, count, look);
     QDir().mkpath(MovieBenchCache());
     // Two benchmarks started at once draw the folder once.

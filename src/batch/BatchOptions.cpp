@@ -7,6 +7,7 @@
 #include "marking/RangeReading.h"
 #include "movie/FrameRate.h"
 #include "movie/MovieFileType.h"
+#include "platform/NativeNames.h"
 #include "video/Compressors.h"
 #include "video/FrameSizeFit.h"
 
@@ -180,6 +181,32 @@ QString ReadKeyFramesAndDataRate(const QCommandLineParser& parser, BatchChoices&
     return {};
 }
 
+// --flicker-report FILE.csv: the record of flicker smoothing, frame by frame.
+const QString FlickerReport = QStringLiteral("flicker-report");
+
+QCommandLineOption FlickerReportOption() {
+    return {FlickerReport,
+            QStringLiteral("With --smooth-flicker, writes <file.csv>: one line a frame with the picture, its "
+                           "brightness as measured, the brightness smoothing takes it to, the gain and "
+                           "whether it was an outlier. Replaced only with --overwrite; exit status 4 when "
+                           "it cannot be written (the movie is complete then)."),
+            QStringLiteral("file.csv")};
+}
+
+QString ReadFlickerReport(const QCommandLineParser& parser, const QDir& work, BatchChoices& c) {
+    if (!parser.isSet(FlickerReport)) return {};
+    const QString text = parser.value(FlickerReport);
+    if (!c.compression.smoothFlicker) return QStringLiteral("--flicker-report needs --smooth-flicker");
+    if (text.isEmpty()) return QStringLiteral("--flicker-report needs the name of the report file");
+    c.flickerReport = QDir::cleanPath(work.absoluteFilePath(text));
+    if (c.flickerReport == c.outputPath)
+        return ValueMistake(FlickerReport, text, QStringLiteral("is the movie file"));
+    if (const QString p = OutputPathProblem(c.flickerReport, c.overwrite, QStringLiteral("report"));
+        !p.isEmpty())
+        return ValueMistake(FlickerReport, text, p);
+    return {};
+}
+
 // The movie's type, from its name's ending; for an MP4 movie the compressor it can hold, H.264
 // unless another was asked for. The first mistake, or empty.
 QString ReadMovieType(const QCommandLineParser& parser, const QString& typed, BatchChoices& c) {
@@ -214,10 +241,11 @@ QString ReadOrder(const QCommandLineParser& parser, BatchChoices& c) {
     return {};
 }
 
-QString FolderProblem(const QFileInfo& folder) {
-    if (!folder.exists()) return QStringLiteral("no such folder");
-    if (!folder.isDir()) return QStringLiteral("not a folder");
-    if (!folder.isReadable() || !folder.isExecutable()) return QStringLiteral("the folder cannot be opened");
+QString FolderProblem(const QString& folder) {
+    const FileKind kind = KindAt(folder);
+    if (kind == FileKind::Missing) return QStringLiteral("no such folder");
+    if (kind != FileKind::Folder) return QStringLiteral("not a folder");
+    if (!MayOpenFolder(folder)) return QStringLiteral("the folder cannot be opened");
     return {};
 }
 } // namespace
@@ -275,6 +303,7 @@ void AddBatchOptions(QCommandLineParser& parser) {
              .arg(CompressorsOffering(OffersDataRate)),
          QStringLiteral("kbps")},
     });
+    parser.addOption(FlickerReportOption());
     parser.addOption(
         {Order,
          QStringLiteral("The order of the frames: name (the default, the folder's natural name "
@@ -297,6 +326,7 @@ QString MovieOptionWithoutMovie(const QCommandLineParser& parser) {
     for (const QString& name :
          {Fps, Compressor, Quality, Every, Range, Reverse, Size, SmoothFlicker, NoCheck, Overwrite, Quiet})
         if (parser.isSet(name)) return QStringLiteral("--") + name;
+    if (parser.isSet(FlickerReport)) return QStringLiteral("--") + FlickerReport;
     if (parser.isSet(Order)) return QStringLiteral("--") + Order;
     for (const QString& name : {KeyFrameEvery, DataRate})
         if (parser.isSet(name)) return QStringLiteral("--") + name;
@@ -323,11 +353,11 @@ BatchReading ReadBatchOptions(const QCommandLineParser& parser, const QString& w
     if (positional.isEmpty()) return mistake(QStringLiteral("--make-movie needs the folder of the pictures"));
     if (positional.size() > 1) return mistake(QStringLiteral("Only one folder can be named."));
     const QDir work(workingFolder);
-    const QFileInfo folder(work.absoluteFilePath(positional[0]));
+    const QString folder = QDir::cleanPath(work.absoluteFilePath(positional[0]));
     if (positional[0].isEmpty()) return mistake(QStringLiteral("'': no such folder"));
     if (const QString p = FolderProblem(folder); !p.isEmpty())
         return mistake(Quoted(positional[0]) + ": " + p);
-    c.folder = QDir::cleanPath(folder.absoluteFilePath());
+    c.folder = folder;
 
     const QString out = parser.value(MakeMovie);
     if (out.isEmpty()) return mistake(QStringLiteral("--make-movie needs the name of the movie file"));
@@ -337,5 +367,6 @@ BatchReading ReadBatchOptions(const QCommandLineParser& parser, const QString& w
     if (const QString m = ReadMovieType(parser, out, c); !m.isEmpty()) return mistake(m);
     // Once the movie's type has settled the compressor.
     if (const QString m = ReadKeyFramesAndDataRate(parser, c); !m.isEmpty()) return mistake(m);
+    if (const QString m = ReadFlickerReport(parser, work, c); !m.isEmpty()) return mistake(m);
     return r;
 }

@@ -39,8 +39,12 @@ BatchPictureList ListBatchPictures(const QString& folder, const BatchListing& ho
     int seen = 0;
     std::vector<std::optional<CaptureTime>> times;
     for (QString path = candidates.Next(); !path.isEmpty(); path = candidates.Next()) {
+        list.candidates.push_back(path);
         if (static_cast<int>(list.pictures.size()) >= MaxListPictures) {
+            // Only their names, for the checks of the movie's name.
             list.leftOutBeyondLimit = true;
+            for (QString beyond = candidates.Next(); !beyond.isEmpty(); beyond = candidates.Next())
+                list.candidates.push_back(beyond);
             break;
         }
         if (how.stopRequested && how.stopRequested()) {

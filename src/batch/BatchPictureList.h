@@ -9,6 +9,9 @@
 // window's list load (natural order, the same name rules and limit).
 struct BatchPictureList {
     std::vector<QString> pictures; // full paths, in list order
+    // Every candidate of the folder, listed or left out (also beyond the limit): none of them may
+    // become the movie.
+    std::vector<QString> candidates;
     int leftOutUndecodable = 0;    // candidates whose check decode failed
     bool leftOutBeyondLimit = false;
     int withoutCaptureTime = 0; // ordered by capture time: the pictures without one, last in name order

@@ -2,11 +2,12 @@
 #include "movie/MovieWriter.h"
 
 #include "bitmap/cDIB.h"
+#include "movie/BrightnessSurvey.h"
 #include "movie/FramesAhead.h"
 #include "movie/MovieFlicker.h"
 #include "movie/MovieHost.h"
-#include "movie/ReadAheadPictureLevels.h"
 #include "pictures/PictureCodec.h"
+#include "platform/NativeNames.h"
 #include "platform/RuntimeError.h"
 
 #include <QFile>
@@ -27,7 +28,9 @@ MovieOutcome MovieWriter::Run() {
     // However the run ends, no worker outlives it and nothing read ahead stays in memory.
     const auto dropAhead = qScopeGuard([this] {
         ahead_.reset();
+        if (flicker_) flickerResult_ = flicker_->Record();
         flicker_.reset();
+        if (settings_.brightness) settings_.brightness->Stop();
     });
     try {
         return Steps();
@@ -40,11 +43,12 @@ MovieOutcome MovieWriter::Run() {
 }
 
 MovieOutcome MovieWriter::Steps() {
+    const uint32_t mode = OF_WRITE | OF_CREATE | (settings_.replace ? 0 : OF_NOREPLACE);
     // An AVI movie names no file handler, as ever.
     const CLSID* handler = settings_.container == vfw::MovieContainer::Mp4 ? &CLSID_MP4File : nullptr;
-    result_ = AVIFileOpen(&file_, QFile::encodeName(settings_.outputPath).constData(), OF_WRITE | OF_CREATE,
-                          handler);
+    result_ = AVIFileOpen(&file_, NativeName(settings_.outputPath).constData(), mode, handler);
     if (result_ != 0) return MovieOutcome::VideoCallFailed;
+    opened_ = file_;
 
     dib_ = std::make_unique<cDIB>(messages_, marker_);
     if (host_.EntryCount() == 0) return Stop(QStringLiteral("there are no pictures in the list"));
@@ -93,10 +97,17 @@ bool MovieWriter::SetUpStreams() {
             return false;
         }
     }
-    if (SmoothingChosen(options))
+    if (SmoothingChosen(options)) {
+        if (!settings_.brightness)
+            settings_.brightness = std::make_shared<BrightnessSurvey>(
+                MarkedPictures(host_, settings_.reverse), host_.EntryPath(0));
         flicker_ =
             std::make_unique<MovieFlicker>(host_, settings_.reverse, QSize(dib_->Width(), dib_->Height()),
-                                           std::make_unique<ReadAheadPictureLevels>());
+                                           std::make_unique<SurveyedPictureLevels>(settings_.brightness));
+    } else if (settings_.brightness) {
+        // Measured for the strip only: the movie needs none of it.
+        settings_.brightness->Stop();
+    }
     result_ = AVIMakeCompressedStream(&compressed_, plain_, &options, nullptr);
     if (result_ != 0) return false;
     result_ = AVIStreamSetFormat(compressed_, 0, dib_->PointerToBitmapInfo(), dib_->SizeBitmapInfo());
@@ -107,6 +118,8 @@ bool MovieWriter::SetUpStreams() {
 std::optional<MovieOutcome> MovieWriter::WriteFrames() {
     int32_t framePosition = 0;
     const int count = host_.EntryCount();
+    for (int p = 0; p < count; ++p)
+        if (host_.IsMarked(p)) ++framesPlanned_;
     host_.BeforeFrames(count);
     for (int step = 0; step < count; ++step) {
         const int p = settings_.reverse ? count - 1 - step : step;

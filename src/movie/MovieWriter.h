@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "movie/FlickerRecord.h"
 #include "movie/mAVIDecs.h"
 #include "platform/OwnerWindows.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class BrightnessSurvey;
 class FramesAhead;
 class cDIB;
 class IMessageBox;
@@ -21,6 +23,9 @@ struct BitmapPicture;
 // The choices one movie is made with.
 struct MovieSettings {
     QString outputPath;
+    // A file at outputPath is replaced when the movie is done; without, the movie takes the name
+    // only while it is free then.
+    bool replace = true;
     int32_t framesPerSecond = 15; // 1 to 30
     bool reverse = false;         // list positions from the last down to 0
     QString temporaryBitmap;      // where each picture is saved as a bitmap and read back
@@ -34,6 +39,10 @@ struct MovieSettings {
     bool readAhead = true;
     // Runs on a read-ahead worker before each decode (tests hold workers there).
     std::function<void(const QString& path)> beforeReadAheadDecode;
+    // The brightness of the marked pictures, measured for the compression dialog's strip, which
+    // flicker smoothing then takes instead of measuring again; without it a survey of the run's
+    // own is made when smoothing is chosen.
+    std::shared_ptr<BrightnessSurvey> brightness;
 };
 
 enum class MovieOutcome {
@@ -74,8 +83,15 @@ public:
 
     int32_t Result() const { return result_; }
     const QString& StopReason() const { return stopReason_; }
+    // The movie file's handle, kept after its release to ask what became of the movie; 0 when
+    // none was opened.
+    PAVIFILE OpenedFile() const { return opened_; }
+    // The marked list positions when the frames began.
+    int FramesPlanned() const { return framesPlanned_; }
     // The file the step under way reads or writes; empty between steps.
     const QString& WorkingOn() const { return workingOn_; }
+    // What flicker smoothing did with each frame of the run; nothing when it was not chosen.
+    const std::optional<FlickerRecord>& FlickerResult() const { return flickerResult_; }
 
 private:
     MovieOutcome Steps();
@@ -97,6 +113,8 @@ private:
     std::unique_ptr<cDIB> dib_;
     std::unique_ptr<FramesAhead> ahead_; // for the length of one run
     std::unique_ptr<MovieFlicker> flicker_; // when the confirmed choice smooths flicker
+    PAVIFILE opened_ = 0;
+    int framesPlanned_ = 0;
     PAVISTREAM plain_ = 0;
     PAVISTREAM compressed_ = 0;
     int32_t result_ = 0; // the last video call's result
@@ -104,4 +122,5 @@ private:
     bool surfaceIsCurrent_ = false; // the surface holds the picture of the position under way
     QString workingOn_;
     QString stopReason_;
+    std::optional<FlickerRecord> flickerResult_;
 };

@@ -3,21 +3,26 @@
 
 #include "bitmap/SizeMismatchMarker.h"
 #include "dialogs/cFileDlg.h"
+#include "movie/BrightnessSurvey.h"
 #include "movie/FrameRate.h"
+#include "movie/MovieFileProblem.h"
 #include "movie/MovieFileType.h"
 #include "movie/MovieRun.h"
 #include "movie/MovieWriter.h"
 #include "movie/WindowMovieHost.h"
 #include "movie/mAVIDecs.h"
+#include "video/CompressionDialog.h"
 #include "window/FolderList.h"
 #include "window/KeyCodes.h"
 #include "window/PictureSurface.h"
+#include "platform/DirListing.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 const QString Mp4Filter = QStringLiteral("MP4 movie (*.mp4)|*.mp4");
@@ -101,18 +106,34 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
     QString fileTitle;
     if (!run.fileDialog->VBGetSaveFileName(run.outputPath, fileTitle)) return MovieEnd::Stopped;
 
+    if (QString problem; !HaveTempBitmapFolder(problem)) {
+        run.stopReason = problem;
+        return MovieEnd::CommonEnd;
+    }
     MovieSettings settings;
     settings.outputPath = run.outputPath;
     // A name typed with its own ending says what it is; otherwise the type chosen in the dialog.
     settings.container = ContainerOfName(run.outputPath)
                              .value_or(run.fileDialog->FilterIndex() == Mp4FilterIndex ? vfw::MovieContainer::Mp4
                                                                                        : vfw::MovieContainer::Avi);
+    // The save dialog asked before a file there is replaced; a file that takes a free name while
+    // the movie is made is the user's too.
+    settings.replace = NameTaken(run.outputPath);
     settings.framesPerSecond = rate.framesPerSecond;
     settings.reverse = chkReverse->isChecked();
     settings.temporaryBitmap = TempBitmapPath;
     settings.owner = hWnd();
     run.marker = std::make_unique<LabelMarker>(*lblFouteHB);
     run.host = std::make_unique<WindowMovieHost>(*this, settings.reverse, settings.container);
+    // The compression dialog plots the pictures' brightness while smoothing is chosen in it, and the
+    // movie smooths with what was measured for the plot.
+    if (run.host->EntryCount() > 0) {
+        settings.brightness = std::make_shared<BrightnessSurvey>(MarkedPictures(*run.host, settings.reverse),
+                                                                 run.host->EntryPath(0));
+        services_.compressionDialog.ShowBrightnessOf(settings.brightness.get());
+    }
+    const auto forgetBrightness =
+        qScopeGuard([this] { services_.compressionDialog.ShowBrightnessOf(nullptr); });
     run.writer = std::make_unique<MovieWriter>(std::move(settings), AviFile, pibjpg2bmp->Picture(),
                                                *run.marker, services_.messageBox, *run.host);
 
@@ -152,6 +173,8 @@ MovieEnd fMain::LeaveCancelled() {
 void fMain::MovieCommonEnd(MovieRun& run) {
     const int32_t result = run.Result();
     const QString stopReason = run.StopReason();
+    const PAVIFILE opened = run.writer ? run.writer->OpenedFile() : 0;
+    const int framesPlanned = run.writer ? run.writer->FramesPlanned() : 0;
     run.fileDialog.reset();
     // The bitmap object goes with the writer, and whatever of the streams and the file it holds.
     run.writer.reset();
@@ -159,8 +182,10 @@ void fMain::MovieCommonEnd(MovieRun& run) {
     // A caption left at "Press Esc to cancel" or "Frame n" would tell of a movie no longer made.
     setWindowTitle(CaptionBase);
     if (result != 0) {
-        MsgBox(QStringLiteral("Could not open %1 for writing.").arg(run.outputPath), MsgButtons::Ok,
-               MsgIcon::Information);
+        // A full disk or a name taken meanwhile is said as such; every other failure as before.
+        const QString problem = MovieFileProblem(run.outputPath, opened, framesPlanned);
+        MsgBox(problem.isEmpty() ? QStringLiteral("Could not open %1 for writing.").arg(run.outputPath) : problem,
+               MsgButtons::Ok, MsgIcon::Information);
     } else if (!stopReason.isEmpty()) {
         // Without this the last "Frame ... saved." would read as if the movie were complete.
         lblStatus->setText(QStringLiteral("Movie stopped: ") + stopReason);

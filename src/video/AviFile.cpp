@@ -6,6 +6,7 @@
 #include "video/FrameSizeFit.h"
 #include "video/Guarded.h"
 #include "video/JpegStripFrameWriter.h"
+#include "video/MovieFileOutput.h"
 #include "video/RawFrameWriter.h"
 #include "video/SaveOptionsChoice.h"
 #include "video/ScaledFrameWriter.h"
@@ -89,11 +90,31 @@ int32_t AVIFileOpen(PAVIFILE* file, const char* path, uint32_t mode, const void*
         auto movie = std::make_unique<MovieFile>();
         if (!ContainerOfHandler(handlerClass, movie->Container)) return AVIERR_UNSUPPORTED;
         if (*path == '\0') return AVIERR_FILEOPEN;
-        if (int32_t result = MovieMuxer::Create(path, movie->Container, movie->Muxer); result != AVIERR_OK)
+        if (int32_t result =
+                MovieMuxer::Create(path, movie->Container, (mode & OF_NOREPLACE) == 0, movie->Muxer);
+            result != AVIERR_OK)
             return result;
         *file = Handles().AddFile(std::move(movie));
         return AVIERR_OK;
     });
+}
+
+int32_t AVIFileEnded(PAVIFILE file, MovieFileEnd* end) {
+    return Guarded([&] {
+        if (end == nullptr) return AVIERR_BADPARAM;
+        const MovieFileEnd* ended = Handles().Ended(file);
+        if (ended == nullptr) return AVIERR_BADHANDLE;
+        *end = *ended;
+        return AVIERR_OK;
+    });
+}
+
+std::vector<MovieFileEnd> AVIFileEndAtOnce() {
+    try {
+        return MovieFileOutput::EndAllAtOnce();
+    } catch (...) {
+        return {};
+    }
 }
 
 int32_t AVIFileCreateStreamA(PAVIFILE fileHandle, PAVISTREAM* stream, const AVI_STREAM_INFO* info) {

@@ -34,6 +34,8 @@ public:
 
     // A sample that reached the file whole.
     void Add(const Mp4Sample& sample) { samples_.push_back(sample); }
+    // The frame positions the samples cover, up to the last one's.
+    int64_t Positions() const { return samples_.empty() ? 0 : samples_.back().Position + 1; }
 
     // Cuts the file after the last whole sample, gives the mdat its size and writes the index:
     // into the room, or after the samples when it has outgrown the room (the movie then still

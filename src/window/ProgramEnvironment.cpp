@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/WindowServices.h"
 
-#include "platform/PrivateTempFolder.h"
+#include "platform/NativeNames.h"
+#include "platform/RunTempFolder.h"
 #include "window/ProgramInfo.h"
 
 #include <QCoreApplication>
@@ -14,10 +15,10 @@ ProgramEnvironment ProgramEnvironment::FromProcess() {
     env.programFolder = QCoreApplication::applicationDirPath();
     env.installed = IsInstalledProgramFolder(env.programFolder);
     if (qEnvironmentVariableIsSet("TEMP")) env.temp = qEnvironmentVariable("TEMP");
-    env.systemTemp = SystemTempFolder();
+    env.systemTemp = SharedTempFolder(std::nullopt);
     env.userConfigFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                            QStringLiteral("/flickbrook");
-    env.workingDirectory = QDir::currentPath();
+    env.workingDirectory = CurrentFolder();
     return env;
 }
 

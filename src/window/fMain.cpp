@@ -2,6 +2,7 @@
 #include "window/fMain.h"
 
 #include "marking/PlaybackRun.h"
+#include "platform/RunTempFolder.h"
 #include "pictures/PictureCodec.h"
 #include "pictures/PreviewPictures.h"
 #include "window/AppIcon.h"

@@ -27,6 +27,7 @@ class PictureSurface;
 class PreviewImage;
 class PreviewPictures;
 class PreviewScrollBar;
+class RunTempFolder;
 struct MovieRun;
 struct PlaybackRun;
 class QTimer;
@@ -191,6 +192,9 @@ private:
     WindowPlace CurrentPlace() const;
     // The settings line for the window's size and place; empty while they are the default ones.
     QString WindowPlaceLine() const;
+    // Makes the temporary bitmap's folder when there is none yet and sets TempBitmapPath in it;
+    // false, and why, when none can be had.
+    bool HaveTempBitmapFolder(QString& problem);
     // No folder change while a list loads or a movie is made: it would take the list from under them.
     bool TakesDrops() const;
     void OnStepFailed(ErrorRule rule, int number);
@@ -215,6 +219,9 @@ private:
     WindowServices services_;
     ProgramEnvironment environment_;
     std::unique_ptr<PreviewPictures> previews_;
+    // The window's own folder for the temporary bitmap; made at start-up, or by the next movie
+    // when it could not be made then.
+    std::unique_ptr<RunTempFolder> tempFolder_;
     HWND hwnd_ = 0;
     bool ended_ = false;
 

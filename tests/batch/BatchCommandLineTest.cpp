@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +24,9 @@ protected:
         }
         ASSERT_TRUE(QFile::link(Work() + "/shots/IMG_0001.jpg", Work() + "/linked.avi"));
         ASSERT_TRUE(QFile::link(Work() + "/nowhere", Work() + "/dangling.avi"));
+        // A movie written through it would make a picture among the pictures.
+        ASSERT_TRUE(QFile::link(Work() + "/shots/IMG_0003.jpg", Work() + "/to-new-picture.avi"));
+        ASSERT_EQ(mkfifo(QFile::encodeName(Work() + "/fifo.avi").constData(), 0600), 0);
     }
     QString Work() const { return work_.path(); }
     StartRequest Read(const QStringList& arguments) {
@@ -238,6 +242,10 @@ TEST_F(BatchCommandLineTest, MistakesAreRefusedWithOneLineAndExitStatus2) {
         {{"--make-movie", "linked.avi", "--overwrite", "shots"},
          "'linked.avi': leads to a picture, which is never written over"},
         {{"--make-movie", "gone/out.avi", "shots"}, "'gone/out.avi': its folder does not exist"},
+        {{"--make-movie", "to-new-picture.avi", "--overwrite", "shots"},
+         "'to-new-picture.avi': leads to a picture, which is never written over"},
+        {{"--make-movie", "fifo.avi", "--overwrite", "shots"}, "'fifo.avi': is not a regular file"},
+        {{"--make-movie", "/dev/null", "--overwrite", "shots"}, "'/dev/null': is not a regular file"},
     };
     for (const Case& c : cases) {
         const std::string label = c.arguments.join(' ').toStdString();

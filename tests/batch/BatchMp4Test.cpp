@@ -4,6 +4,7 @@
 #include "batch/ProgramRun.h"
 #include "movie/MovieFixture.h"
 #include "support/ScratchMount.h"
+#include "support/UnfinishedMovie.h"
 #include "video/Compressors.h"
 #include "video/IndependentReaders.h"
 #include "video/Mp4Walker.h"
@@ -54,7 +55,7 @@ TEST_F(BatchMp4Test, ASignalMidMovieLeavesAPlayableMp4OfTheFramesWritten) {
     bool sent = false;
     const ProgramRun run = RunProgram({"--make-movie", movie, Root() + "/pics"}, WorkFolder(), [&](QProcess& process) {
         // Some way into the frames, beyond the index's room at the front.
-        if (!sent && QFileInfo(movie).size() > 64 * 1024) {
+        if (!sent && QFileInfo(UnfinishedMovieIn(WorkFolder())).size() > 64 * 1024) {
             ::kill(static_cast<pid_t>(process.processId()), SIGINT);
             sent = true;
         }
@@ -79,9 +80,12 @@ TEST_F(BatchMp4Test, ADiskThatFillsUpEndsWithStatus4AndAPlayableMp4OfTheWholeFra
     const QString movie = Root() + "/small/full.mp4";
     const ProgramRun run = RunProgram({"--make-movie", movie, "--quiet", Root() + "/pics"}, WorkFolder());
     EXPECT_EQ(run.exitCode, 4);
-    EXPECT_EQ(run.standardError.toStdString(),
-              "flickbrook: Could not open '" + movie.toStdString() + "' for writing. (writing the file failed)\n");
     const size_t written = Mp4FactsOf(movie.toStdString()).track.sizes.size();
+    EXPECT_EQ(run.standardError.toStdString(),
+              QStringLiteral("flickbrook: The disk is full: '%1' holds the first %2 of 100 frames.\n")
+                  .arg(movie)
+                  .arg(written)
+                  .toStdString());
     EXPECT_GT(written, 3u) << "some frames fit";
     EXPECT_LT(written, 100u) << "the disk filled up";
     const std::vector<int> positions = FirstPositions(static_cast<size_t>(written));

@@ -178,9 +178,11 @@ TEST_F(MovieMp4Test, ADiskThatFillsUpLeavesAPlayableMp4OfTheWholeFrames) {
 
     w.cmdWriteAVI_Click();
 
-    EXPECT_EQ(messages.Texts(), QStringList{"Could not open " + movie + " for writing."});
     EXPECT_TRUE(shell.opened.isEmpty());
     const size_t written = Mp4FactsOf(movie.toStdString()).track.sizes.size();
+    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("The disk is full: '%1' holds the first %2 of 100 frames.")
+                                                .arg(movie)
+                                                .arg(written)});
     EXPECT_GT(written, 3u) << "some frames fit";
     EXPECT_LT(written, 100u) << "the disk filled up";
     const std::vector<int> positions = FirstPositions(static_cast<size_t>(written));

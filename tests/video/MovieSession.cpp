@@ -6,7 +6,7 @@ MovieSession::~MovieSession() {
 }
 
 int32_t MovieSession::Open() {
-    return AVIFileOpen(&file, path_.c_str(), OF_WRITE | OF_CREATE, handler_);
+    return AVIFileOpen(&file, path_.c_str(), mode, handler_);
 }
 
 int32_t MovieSession::CreateStream(const TestBitmap& first, uint32_t rate, uint32_t scale, uint32_t length) {

@@ -40,6 +40,7 @@ public:
                            const std::vector<TestBitmap>& frames, uint32_t rate = 15, uint32_t scale = 1,
                            const void* handler = nullptr);
 
+    uint32_t mode = OF_WRITE | OF_CREATE; // for Open
     PAVIFILE file = 0;
     PAVISTREAM plain = 0;
     PAVISTREAM compressed = 0;

@@ -11,13 +11,28 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 using StartUpTest = WindowFixture;
+
+// The window's temporary bitmap lies in a folder of its own below `shared`, for the user alone.
+void ExpectOwnBitmapIn(const fMain& w, const QString& shared) {
+    const QFileInfo bitmap(w.TempBitmapPath);
+    EXPECT_EQ(bitmap.fileName(), "tmp_flickbrook.bmp");
+    const QFileInfo folder(bitmap.path());
+    EXPECT_EQ(folder.path(), shared);
+    EXPECT_TRUE(folder.fileName().startsWith("flickbrook-run-")) << folder.fileName().toStdString();
+    EXPECT_TRUE(folder.isDir());
+    EXPECT_EQ(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser |
+                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+              QFile::Permissions{});
+}
 
 TEST_F(StartUpTest, FirstRunShowsTheDefaults) {
     AddPicture(WorkFolder(), "IMG_0001.jpg");
@@ -40,7 +55,7 @@ TEST_F(StartUpTest, FirstRunShowsTheDefaults) {
     EXPECT_EQ(w.Dirlist->Path(), WorkFolder());
     EXPECT_EQ(w.Drvlist->Drive(), Root() + '/');
     EXPECT_EQ(w.CurrentFolder, WorkFolder() + '/');
-    EXPECT_EQ(w.TempBitmapPath, TempFolder() + "/tmp_flickbrook.bmp");
+    ExpectOwnBitmapIn(w, TempFolder());
     EXPECT_EQ(w.IniFilePath, SettingsPath());
     EXPECT_EQ(w.IniFileNumber, 1);
     EXPECT_EQ(w.lstDIBList->ListCount(), 0);
@@ -64,8 +79,9 @@ TEST_F(StartUpTest, UnsetOrEmptyTempFallsBackToTheSystemTemporaryFolder) {
     for (std::optional<QString> temp : {std::optional<QString>(), std::optional<QString>("")}) {
         environment.temp = temp;
         environment.systemTemp = Root() + "/systemp";
+        QDir().mkpath(Root() + "/systemp");
         fMain& w = Start();
-        EXPECT_EQ(w.TempBitmapPath, Root() + "/systemp/tmp_flickbrook.bmp");
+        ExpectOwnBitmapIn(w, Root() + "/systemp");
     }
 }
 
