@@ -13,9 +13,10 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
   dpkg-dev file desktop-file-utils appstream appstream-util lintian man-db bash-completion binutils
-  # Independent readers the movie tests play the movies back with.
+  # Independent readers the movie tests play the movies back with (GStreamer reads H.264 from an
+  # AVI file only through the parser in plugins-bad).
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-base-apps gstreamer1.0-plugins-good
-  gstreamer1.0-libav mpv
+  gstreamer1.0-plugins-bad gstreamer1.0-libav mpv
 )
 for flag in "$@"; do
   case "$flag" in
