@@ -16,6 +16,8 @@ struct ProgramRun {
     QByteArray standardOutput;
 };
 
-// `whileRunning` is called every few milliseconds with the running process until it ends.
+// `whileRunning` is called every few milliseconds with the running process until it ends;
+// `prepare` before it starts (its environment, a child process modifier).
 ProgramRun RunProgram(const QStringList& arguments, const QString& workingFolder,
-                      const std::function<void(QProcess&)>& whileRunning = {});
+                      const std::function<void(QProcess&)>& whileRunning = {},
+                      const std::function<void(QProcess&)>& prepare = {});

@@ -2,6 +2,7 @@
 #include "pictures/PictureReadAhead.h"
 #include "platform/RuntimeError.h"
 #include "support/ErrorNumber.h"
+#include "support/TaskLimit.h"
 #include "support/TestJpeg.h"
 #include "support/WorkerWatch.h"
 
@@ -275,6 +276,39 @@ TEST_F(PictureReadAheadTest, DroppingOrDestroyingDuringReadAheadLeavesNoThreadAn
             readAhead->Drop();
         }
         EXPECT_EQ(ThreadCountAfterJoins(PictureReadAhead::ThreadName), 0) << (destroy ? "destroyed" : "dropped");
+    }
+}
+
+TEST_F(PictureReadAheadTest, UnderATaskLimitTheWorkersThatCouldStartDoTheWorkAndNoneIsFine) {
+    const std::vector<QString> paths = WritePictures(6);
+    std::vector<BitmapPicture> expected(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        LoadPictureForSaving(paths[i], expected[i]);
+    GiveToTaskLimitUser(tmp.path());
+    for (const int threads : {0, 2}) {
+        if (!TaskLimitPossible(threads)) continue;
+        // In the limited child: 0 when all is well, else the number of the check that failed.
+        const int failed = RunUnderTaskLimit(threads, [&] {
+            PictureReadAhead readAhead({.Workers = 4});
+            for (int round = 0; round < 2; ++round) {
+                readAhead.ExpectForSaving(paths);
+                readAhead.WaitUntilSettled(); // hangs when a worker that never started is waited for
+                if (readAhead.WorkerCount() != threads) return 1;
+                size_t takenAhead = 0;
+                for (size_t i = 0; i < paths.size(); ++i) {
+                    BitmapPicture picture;
+                    if (readAhead.TakeForSaving(paths[i], picture))
+                        ++takenAhead;
+                    else
+                        LoadPictureForSaving(paths[i], picture);
+                    if (picture.Bits != expected[i].Bits) return 2;
+                }
+                if (takenAhead != (threads > 0 ? paths.size() : 0)) return 3;
+            }
+            readAhead.Drop();
+            return readAhead.HeldBytes() == 0 && readAhead.WorkerCount() == 0 ? 0 : 4;
+        });
+        EXPECT_EQ(failed, 0) << threads << " threads allowed";
     }
 }
 

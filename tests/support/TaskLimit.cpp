@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "support/TaskLimit.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <cerrno>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+bool Root() { return geteuid() == 0; }
+} // namespace
+
+bool TaskLimitPossible(int threads) { return Root() || threads == 0; }
+
+uid_t TaskLimitUser() {
+    if (!Root()) return geteuid();
+    // One of its own for each test process, so that two tests run side by side count apart.
+    static const uid_t user = static_cast<uid_t>(61000 + getpid() % 4000);
+    return user;
+}
+
+void GiveToTaskLimitUser(const QString& path) {
+    if (!Root()) return;
+    const uid_t user = TaskLimitUser();
+    lchown(QFile::encodeName(path).constData(), user, user);
+    QDirIterator entries(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        lchown(QFile::encodeName(entries.next()).constData(), user, user);
+}
+
+bool EnterTaskLimit(int threads) {
+    rlim_t tasks = 0;
+    if (Root()) {
+        const uid_t user = TaskLimitUser();
+        if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) return false;
+        tasks = 1 + static_cast<rlim_t>(threads); // this process and its threads
+    } else if (threads != 0) {
+        return false;
+    }
+    const rlimit limit{tasks, tasks};
+    return setrlimit(RLIMIT_NPROC, &limit) == 0;
+}
+
+int RunUnderTaskLimit(int threads, const std::function<int()>& body, int seconds) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        alarm(static_cast<unsigned>(seconds));
+        if (!EnterTaskLimit(threads)) _exit(255);
+        const int result = body();
+        _exit(result);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    return WEXITSTATUS(status);
+}
