@@ -97,6 +97,12 @@ TEST_F(PictureReadAheadTest, APictureChangedOrDeletedAfterItWasReadIsLeftToTheCa
              const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + 5, st.st_mtim.tv_nsec}};
              ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(p).constData(), times, 0), 0);
          }},
+        {"rewritten at the same size with its times set back",
+         [&](const QString& p) {
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             RewriteKeepingTimes(p, SameSizeOtherPicture(file.readAll()));
+         }},
         {"deleted", [&](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }},
     };
     for (const Change& change : changes) {
