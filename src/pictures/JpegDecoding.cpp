@@ -232,6 +232,11 @@ void JpegDecoder::ReadFile(const QString& path) {
 }
 
 JpegHeader JpegDecoder::Open(const QString& path) {
+    // A handle keeps the quantisation and Huffman tables of the pictures it decoded, and a picture
+    // that leaves one of them out would be decoded with them: a different garbage frame for each
+    // worker. A fresh handle has none, so such a picture fails (or, for Huffman tables, takes the
+    // standard ones) from its own bytes alone; making one costs microseconds.
+    handle_.reset();
     ReadFile(path);
     JpegHeader header;
     int subsampling = 0;

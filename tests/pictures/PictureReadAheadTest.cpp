@@ -154,6 +154,26 @@ TEST_F(PictureReadAheadTest, AFailedDecodeGivesNothingAndTheNextPicturesStillCom
     }
 }
 
+TEST_F(PictureReadAheadTest, APictureWithoutItsTablesFailsOnAWorkerThatDecodedAGoodOneBefore) {
+    WriteTestJpeg(Path("good.jpg"), 64, 48, 1);
+    WriteBytes(Path("no-tables.jpg"), WithoutQuantisationTables(MakeTestJpeg(64, 48, 2)));
+    // One worker, which decodes them in this order with one decoder.
+    const std::vector<QString> paths = {Path("good.jpg"), Path("no-tables.jpg")};
+    for (const bool forSaving : {false, true}) {
+        PictureReadAhead readAhead({.Workers = 1});
+        if (forSaving)
+            readAhead.ExpectForSaving(paths);
+        else
+            readAhead.ExpectForView(paths, View);
+        readAhead.WaitUntilSettled();
+        EXPECT_TRUE(forSaving ? readAhead.TakeForSaving(paths[0]).has_value()
+                              : readAhead.TakeForView(paths[0], View).has_value());
+        EXPECT_FALSE(forSaving ? readAhead.TakeForSaving(paths[1]).has_value()
+                               : readAhead.TakeForView(paths[1], View).has_value())
+            << (forSaving ? "for saving" : "for the view");
+    }
+}
+
 TEST_F(PictureReadAheadTest, TakingAPictureDropsTheOnesBeforeItAndOnlyThose) {
     const std::vector<QString> paths = WritePictures(4);
     PictureReadAhead readAhead;
