@@ -36,6 +36,20 @@ void BatchMovieHost::EnterPosition(int position) {
 void BatchMovieHost::FrameWritten(int, bool surfaceIsCurrent) {
     ++framesWritten_;
     if (!surfaceIsCurrent) ++framesRepeated_;
+    // The marked positions before this one in the loop's order are the frame positions before it.
+    framesInFile_ = framesDone_ + 1;
+}
+
+void BatchMovieHost::PictureNotDecoded(int position, const QString& reason) {
+    notDecoded_.Add(EntryPath(position), reason);
+}
+
+void BatchMovieHost::PictureOfAnotherSize(int position, QSize picture, QSize first) {
+    ofAnotherSize_.Add(EntryPath(position), QStringLiteral("another size than the first (%1 x %2, not %3 x %4)")
+                                                .arg(picture.width())
+                                                .arg(picture.height())
+                                                .arg(first.width())
+                                                .arg(first.height()));
 }
 
 int BatchMovieHost::FramesFinished() const {

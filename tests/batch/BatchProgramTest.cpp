@@ -27,12 +27,13 @@ private:
     QTemporaryDir work_;
 };
 
-TEST_F(BatchProgramTest, WithoutADisplayEveryRunThatMakesNoMovieEndsWithItsStatusAndOneLine) {
+TEST_F(BatchProgramTest, WithoutADisplayEveryRunThatMakesNoMovieEndsWithItsStatusAndSaysWhy) {
     struct Case {
         QStringList arguments;
         int exitCode;
         QByteArray line; // all of standard error
     };
+    const QByteArray leftOut = "flickbrook: 'IMG_0001.jpg' is left out: not a JPEG\n";
     const Case cases[] = {
         {{"--make-movie", "out.avi", "--fps", "0", "empty"},
          2,
@@ -45,10 +46,11 @@ TEST_F(BatchProgramTest, WithoutADisplayEveryRunThatMakesNoMovieEndsWithItsStatu
          "flickbrook: no pictures in '" + Work().toUtf8() + "/empty'\n"},
         {{"--make-movie", "out.avi", "--quiet", "damaged"},
          3,
-         "flickbrook: no pictures in '" + Work().toUtf8() + "/damaged'\n"},
+         leftOut + "flickbrook: no pictures in '" + Work().toUtf8() + "/damaged'\n"},
         {{"--make-movie", "out.avi", "--quiet", "first damaged", "--range", "2-2"},
          2,
-         "flickbrook: --range 2-2: Argument 2 is greater then the number of pictures in the folder (1)\n"},
+         leftOut + "flickbrook: --range 2-2: Argument 2 is greater then the number of pictures in the folder "
+                   "that decode (1)\n"},
         // Unchecked, the first picture is listed, and nothing can fix the frame size.
         {{"--make-movie", "out.avi", "--quiet", "--no-check", "first damaged"},
          4,
@@ -56,7 +58,7 @@ TEST_F(BatchProgramTest, WithoutADisplayEveryRunThatMakesNoMovieEndsWithItsStatu
              "/first damaged/IMG_0001.jpg')\n"},
         {{"--make-movie", "/dev/full", "--overwrite", "--quiet", "first damaged"},
          4,
-         "flickbrook: Could not open '/dev/full' for writing. (writing the file failed)\n"},
+         leftOut + "flickbrook: Could not open '/dev/full' for writing. (writing the file failed)\n"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = RunProgram(c.arguments, Work());
