@@ -73,9 +73,7 @@ std::optional<int> ListPictures(const BatchChoices& choices, const BatchCandidat
         return BatchExit::StoppedBy(StopSignals::Received());
     }
     // A problem, not a notice: what is missing from the movie is told also when quiet.
-    for (const QString& line : list.leftOut.Lines(QStringLiteral("%1 is left out: %2"),
-                                                  QStringLiteral("and %1 more pictures are left out: they do not "
-                                                                 "decode")))
+    for (const QString& line : UndecodableLines(list.leftOut))
         report.Problem(line);
     if (list.leftOutBeyondLimit)
         report.Notice(
@@ -125,14 +123,7 @@ QString WriteFailure(const QString& outputPath, int32_t result) {
 // The pictures of the list that are not in the movie as themselves, each named with why; also when
 // quiet, since the movie is not what was asked for.
 void NamePicturesNotUsed(const BatchMovieHost& host, ProgressReport& report) {
-    for (const QString& line :
-         host.NotDecoded().Lines(QStringLiteral("%1 does not decode (%2); its frame repeats the one before it"),
-                                 QStringLiteral("and %1 more pictures do not decode; each repeats the frame "
-                                                "before it")))
-        report.Problem(line);
-    for (const QString& line :
-         host.OfAnotherSize().Lines(QStringLiteral("%1 is left out: %2"),
-                                    QStringLiteral("and %1 more pictures are left out for their size")))
+    for (const QString& line : RepeatedFrameLines(host.NotDecoded()) + OtherSizeLines(host.OfAnotherSize()))
         report.Problem(line);
 }
 

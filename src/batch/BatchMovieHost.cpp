@@ -45,11 +45,8 @@ void BatchMovieHost::PictureNotDecoded(int position, const QString& reason) {
 }
 
 void BatchMovieHost::PictureOfAnotherSize(int position, QSize picture, QSize first) {
-    ofAnotherSize_.Add(EntryPath(position), QStringLiteral("another size than the first (%1 x %2, not %3 x %4)")
-                                                .arg(picture.width())
-                                                .arg(picture.height())
-                                                .arg(first.width())
-                                                .arg(first.height()));
+    ofAnotherSize_.Add(EntryPath(position),
+                       OtherSizeReason(picture.width(), picture.height(), first.width(), first.height()));
 }
 
 int BatchMovieHost::FramesFinished() const {

@@ -2,10 +2,13 @@
 #include "window/fMain.h"
 
 #include "folder/GrowingList.h"
+#include "folder/LeftOutPictures.h"
 #include "folder/ListCandidates.h"
 #include "folder/ValidationAhead.h"
+#include "pictures/PictureCodec.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
+#include "window/LeftOutTip.h"
 #include "window/LabelColour.h"
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
@@ -64,6 +67,7 @@ void fMain::cmdFileOpen_Click() {
 
     const bool validate = chkErrorChecking->isChecked();
     bool leftOut = false;
+    LeftOutPictures leftOutPictures;
     {
         // The preview is not held back: with validation the user sees each picture as it is checked.
         RepaintThrottle paints{lstDIBList, HScroll1, lblPreview};
@@ -79,8 +83,14 @@ void fMain::cmdFileOpen_Click() {
             DoEvents();
             if (superseded()) return;
             // Only this candidate's own decode decides; a flag left by earlier steps does not.
-            const bool valid =
-                !validate || Guard(rule, [&] { imgPreview->SetPicture(LoadPreviewPicture(path)); });
+            const bool valid = !validate || Guard(rule, [&] {
+                try {
+                    imgPreview->SetPicture(LoadPreviewPicture(path));
+                } catch (const RuntimeError& e) {
+                    leftOutPictures.Add(path, PictureFaultText(e));
+                    throw;
+                }
+            });
             if (valid && Guard(rule, [&] { lstDIBList->AddItem(path); })) {
                 PictureFiles[PictureCount] = path;
                 Guard(rule, [this] { lstDIBList->SetSelected(PictureCount, true); });
@@ -101,6 +111,7 @@ void fMain::cmdFileOpen_Click() {
     lblStatus->setText(leftOut ? QStringLiteral("Files loaded: only the first %1 pictures of this folder")
                                      .arg(CheckList::MaxEntries)
                                : QStringLiteral("Files loaded"));
+    ShowLeftOutTip(lblStatus, QStringLiteral("Left out of the list:"), UndecodableLines(leftOutPictures));
     for (QPushButton* b : {cmdMarkAll, cmdUnMarkAll, cmdMarkRange, cmdWriteAVI, cmdMarkEveryNth})
         b->setEnabled(true);
     Guard(rule, [this] { lstDIBList->SetListIndex(0); });

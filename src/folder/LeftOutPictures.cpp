@@ -20,6 +20,29 @@ QStringList LeftOutPictures::Lines(const QString& line, const QString& more) con
     return lines;
 }
 
+QStringList UndecodableLines(const LeftOutPictures& pictures) {
+    return pictures.Lines(QStringLiteral("%1 is left out: %2"),
+                          QStringLiteral("and %1 more pictures are left out: they do not decode"));
+}
+
+QStringList OtherSizeLines(const LeftOutPictures& pictures) {
+    return pictures.Lines(QStringLiteral("%1 is left out: %2"),
+                          QStringLiteral("and %1 more pictures are left out for their size"));
+}
+
+QStringList RepeatedFrameLines(const LeftOutPictures& pictures) {
+    return pictures.Lines(QStringLiteral("%1 does not decode (%2); its frame repeats the one before it"),
+                          QStringLiteral("and %1 more pictures do not decode; each repeats the frame before it"));
+}
+
+QString OtherSizeReason(int width, int height, int firstWidth, int firstHeight) {
+    return QStringLiteral("another size than the first (%1 x %2, not %3 x %4)")
+        .arg(width)
+        .arg(height)
+        .arg(firstWidth)
+        .arg(firstHeight);
+}
+
 QString QuotedName(const QString& name) {
     QString shown = name;
     for (QChar& c : shown)

@@ -29,6 +29,15 @@ private:
     std::vector<Picture> pictures_;
 };
 
+// The lines that name them, one group each, as the command line and the window tell them:
+// pictures that do not decode and are left out of the list, pictures left out of the movie for
+// their size, and pictures whose frame repeats the one before it.
+QStringList UndecodableLines(const LeftOutPictures& pictures);
+QStringList OtherSizeLines(const LeftOutPictures& pictures);
+QStringList RepeatedFrameLines(const LeftOutPictures& pictures);
+// The reason for a picture of another size than the first.
+QString OtherSizeReason(int width, int height, int firstWidth, int firstHeight);
+
 // A file name from outside as one line of plain text, quoted: control characters (a line break, a
 // terminal's escape) are shown as '?'.
 QString QuotedName(const QString& name);

@@ -3,6 +3,7 @@
 
 #include "movie/SurfacePreview.h"
 #include "window/CheckList.h"
+#include "window/LeftOutTip.h"
 #include "window/PictureSurface.h"
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
@@ -74,6 +75,15 @@ void WindowMovieHost::FrameWritten(int p, bool surfaceIsCurrent) {
     }
 }
 
+void WindowMovieHost::PictureNotDecoded(int position, const QString& reason) {
+    notDecoded_.Add(EntryPath(position), reason);
+}
+
+void WindowMovieHost::PictureOfAnotherSize(int position, QSize picture, QSize first) {
+    ofAnotherSize_.Add(EntryPath(position),
+                       OtherSizeReason(picture.width(), picture.height(), first.width(), first.height()));
+}
+
 void WindowMovieHost::Yield() {
     paints_->BeforeYield();
     w_.DoEvents();
@@ -86,6 +96,8 @@ MovieStop WindowMovieHost::StopRequested() const {
 
 void WindowMovieHost::BeforeCompletion() {
     w_.lblStatus->setText(QStringLiteral("AVI file is ready"));
+    const QStringList notUsed = RepeatedFrameLines(notDecoded_) + OtherSizeLines(ofAnotherSize_);
+    if (!notUsed.isEmpty()) ShowLeftOutTip(w_.lblStatus, QStringLiteral("Not in the movie as themselves:"), notUsed);
     w_.lblPreview->setText(QStringLiteral("AVI is ready"));
     w_.setWindowTitle(w_.CaptionBase);
 }

@@ -172,6 +172,10 @@ TEST_F(MovieFramesTest, PictureOfAnotherSizeLeavesItsPositionEmpty) {
     EXPECT_EQ(ProbeOf(movie.toStdString()).framePts, (std::vector<int64_t>{0, 2, 4}));
     ExpectFrames(movie, {pictures[0], pictures[2], pictures[4]}, 32, 24);
     EXPECT_EQ(Std(shell.opened), Std(QStringList{movie}));
+    EXPECT_EQ(w.lblStatus->toolTip().toStdString(),
+              "Not in the movie as themselves:\n"
+              "'IMG_0002.jpg' is left out: another size than the first (32 x 25, not 32 x 24)\n"
+              "'IMG_0004.jpg' is left out: another size than the first (31 x 24, not 32 x 24)");
 }
 
 TEST_F(MovieFramesTest, UnmarkedFirstEntryOfAnotherSizeStillFixesTheFrameSize) {
@@ -198,10 +202,14 @@ TEST_F(MovieFramesTest, UndecodableMarkedPictureRepeatsThePreviousFrame) {
     struct Case {
         const char* what;
         std::function<void(const QString&)> spoil;
+        const char* reason;
     };
     const Case cases[] = {
-        {"text named .jpg", [](const QString& path) { WriteTextAsJpg(path); }},
-        {"truncated JPEG", [](const QString& path) { WriteTruncatedJpeg(path, 32, 24); }},
+        {"text named .jpg", [](const QString& path) { WriteTextAsJpg(path); }, "not a JPEG"},
+        {"truncated JPEG", [](const QString& path) { WriteTruncatedJpeg(path, 32, 24); }, "truncated"},
+        {"JPEG without its tables",
+         [](const QString& path) { WriteBytes(path, WithoutQuantisationTables(MakeTestJpeg(32, 24, 3))); },
+         "damaged (Quantization table 0x00 was not defined)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,6 +223,9 @@ TEST_F(MovieFramesTest, UndecodableMarkedPictureRepeatsThePreviousFrame) {
 
         EXPECT_TRUE(messages.shown.empty()) << messages.Texts().join('|').toStdString();
         ExpectFrames(movie, {pictures[0], pictures[1], pictures[1], pictures[3]}, 32, 24);
+        EXPECT_EQ(w.lblStatus->toolTip().toStdString(),
+                  std::string("Not in the movie as themselves:\n'IMG_0003.jpg' does not decode (") + c.reason +
+                      "); its frame repeats the one before it");
         EXPECT_EQ(shell.opened.size(), 1);
         shell.opened.clear();
     }
