@@ -6,6 +6,7 @@
 #include "batch/BatchMovieHost.h"
 #include "batch/BatchPictureList.h"
 #include "batch/BatchTempBitmap.h"
+#include "batch/EvenSizeNote.h"
 #include "batch/OutputFolder.h"
 #include "batch/OutputPath.h"
 #include "batch/ProgressReport.h"
@@ -154,6 +155,8 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
     settings.temporaryBitmap = temporary.Path();
     settings.compression = choices.compression;
 
+    if (const QString note = EvenSizeNote(choices.compression, list.pictures.front()); !note.isEmpty())
+        report.Notice(note);
     AVIFileInit();
     PAVIFILE file = 0;
     BitmapPicture surface;

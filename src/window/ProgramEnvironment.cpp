@@ -14,7 +14,9 @@ ProgramEnvironment ProgramEnvironment::FromProcess() {
     env.programFolder = QCoreApplication::applicationDirPath();
     env.installed = IsInstalledProgramFolder(env.programFolder);
     if (qEnvironmentVariableIsSet("TEMP")) env.temp = qEnvironmentVariable("TEMP");
-    env.systemTemp = SystemTempFolder();
+    // Making the user's own folder is for a bitmap that has nowhere else to go: with TEMP set it
+    // would only be left behind, empty.
+    if (env.temp.value_or(QString()).isEmpty()) env.systemTemp = SystemTempFolder();
     env.userConfigFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                            QStringLiteral("/flickbrook");
     env.workingDirectory = QDir::currentPath();

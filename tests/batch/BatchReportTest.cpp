@@ -144,4 +144,18 @@ TEST_F(BatchReportTest, WhatCanBeCheckedBeforeThePicturesAreReadIsRefusedAtOnce)
               "flickbrook: --range 1-40000: Argument 2 is greater than 32767, the most pictures a movie can be "
               "made of\n");
 }
+TEST_F(BatchReportTest, AnOddFrameSizeRoundedUpToEvenIsSaid) {
+    const QString pics = Folder("odd");
+    for (int i = 1; i <= 2; ++i)
+        WriteTestJpeg(pics + QStringLiteral("/IMG_%1.jpg").arg(i), 33, 25, static_cast<uint32_t>(i));
+    const QString note =
+        "flickbrook: h264 rounds the frame size 33 x 25 up to 34 x 26, repeating the last column or row of the "
+        "pictures";
+    const ProgramRun h264 = RunProgram({"--make-movie", "odd.avi", "--compressor", "h264", "odd"}, Work());
+    EXPECT_EQ(h264.exitCode, 0) << h264.standardError.toStdString();
+    EXPECT_TRUE(Lines(h264.standardError).contains(note)) << h264.standardError.toStdString();
+    const ProgramRun mjpeg = RunProgram({"--make-movie", "odd2.avi", "odd"}, Work());
+    EXPECT_FALSE(mjpeg.standardError.contains("rounds")) << "Motion JPEG keeps the size";
+}
+
 } // namespace

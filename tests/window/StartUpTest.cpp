@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +68,28 @@ TEST_F(StartUpTest, UnsetOrEmptyTempFallsBackToTheSystemTemporaryFolder) {
         fMain& w = Start();
         EXPECT_EQ(w.TempBitmapPath, Root() + "/systemp/tmp_flickbrook.bmp");
     }
+}
+
+TEST_F(StartUpTest, TheUsersOwnTemporaryFolderIsMadeOnlyWhenTempDoesNotSayWhere) {
+    // The process's own environment, as a real start finds it.
+    const QByteArray tmpdir = qgetenv("TMPDIR"), temp = qgetenv("TEMP");
+    const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR"), hadTemp = qEnvironmentVariableIsSet("TEMP");
+    const QString shared = MakeFolder("shared");
+    qputenv("TMPDIR", QFile::encodeName(shared));
+    const QString own = shared + QStringLiteral("/flickbrook-%1").arg(geteuid());
+    for (const char* value : std::initializer_list<const char*>{"/var/tmp", "", nullptr}) {
+        if (value)
+            qputenv("TEMP", value);
+        else
+            qunsetenv("TEMP");
+        const ProgramEnvironment env = ProgramEnvironment::FromProcess();
+        const bool needed = !value || *value == 0;
+        EXPECT_EQ(QDir(own).exists(), needed) << (value ? value : "unset");
+        EXPECT_EQ(env.systemTemp, needed ? own : QString()) << (value ? value : "unset");
+        QDir(own).removeRecursively();
+    }
+    hadTmpdir ? qputenv("TMPDIR", tmpdir) : qunsetenv("TMPDIR");
+    hadTemp ? qputenv("TEMP", temp) : qunsetenv("TEMP");
 }
 
 TEST_F(StartUpTest, UnwritableProgramFolderKeepsSettingsInTheUserFolder) {
