@@ -45,6 +45,7 @@ void fMain::RestoreWindow() {
 void fMain::cmdWriteAVI_Click() {
     // Buttons enabled by an Esc come alive before the cancelled loop has left; one movie at a time.
     if (MovieRunning) return;
+    ++MoviesBegun;
     SetCommandsEnabled(false);
     Busy = true;
     // An Esc pressed while no movie ran belongs to no movie.
