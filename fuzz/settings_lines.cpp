@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 #include "window/SettingsLines.h"
 #include "window/VideoSettingsLines.h"
+#include "window/WindowPlace.h"
 
 #include <cstdlib>
 
@@ -14,6 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)TurnsErrorCheckingOff(line);
         (void)FrameRateOfLine(line);
         ReadVideoSettingsLine(line, video);
+        if (const std::optional<WindowPlace> place = WindowPlaceOfLine(line)) {
+            const QString again = WindowPlaceLineOf(*place);
+            if (WindowPlaceOfLine(again.chopped(2)) != place) std::abort();
+        }
     }
     // Whatever was read is written so that it reads back the same.
     CompressionChoice again = DefaultVideoChoice();

@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream appstream-util lintian man-db bash-completion binutils
 )
 for flag in "$@"; do
   case "$flag" in

@@ -4,6 +4,7 @@
 #include "platform/Volumes.h"
 #include "video/QtCompressionDialog.h"
 #include "commandline/CommandLine.h"
+#include "commandline/WindowSystemStart.h"
 #include "window/ProgramInfo.h"
 #include "window/QtServices.h"
 #include "window/fMain.h"
@@ -12,7 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
+#include <optional>
 
 namespace {
 int EndWithoutWindow(const StartRequest& request) {
@@ -20,29 +21,38 @@ int EndWithoutWindow(const StartRequest& request) {
     return request.exitStatus;
 }
 
-// Help, version and a movie made from the command line (with its mistakes) need no display, nor
-// does a refusal where there is no display to start the window on.
+bool HasDisplay(const QStringList& arguments) {
+    return DisplayNamed(arguments, QProcessEnvironment::systemEnvironment());
+}
+
+// Help, version and a movie made from the command line (with its mistakes) need no display, and
+// where none is named nothing else can have one.
 bool NeedsNoWindow(const StartRequest& request, const QStringList& arguments) {
     return request.movieAsked || request.action == StartAction::PrintHelp ||
-           request.action == StartAction::PrintVersion ||
-           (request.action == StartAction::Refuse &&
-            !DisplayNamed(arguments, QProcessEnvironment::systemEnvironment()));
+           request.action == StartAction::PrintVersion || !HasDisplay(arguments);
 }
 } // namespace
 
 int main(int argc, char** argv) {
     // Answered before the window system starts: no widget, no display, no platform plugin.
     const QStringList arguments = ArgumentsOf(argc, argv);
-    if (NeedsNoWindow(ReadCommandLine(arguments, QDir::currentPath()), arguments)) {
+    const StartRequest firstReading = ReadCommandLine(arguments, QDir::currentPath());
+    if (NeedsNoWindow(firstReading, arguments)) {
         QCoreApplication app(argc, argv);
-        const StartRequest request = ReadCommandLine(QCoreApplication::arguments(), QDir::currentPath());
+        StartRequest request = ReadCommandLine(QCoreApplication::arguments(), QDir::currentPath());
         if (request.action == StartAction::MakeMovie)
             return MakeMovieWithoutWindow(request.movie,
                                           QFileInfo(QCoreApplication::arguments()[0]).fileName());
+        if (!HasDisplay(arguments)) request = WithoutDisplay(request, arguments);
         return EndWithoutWindow(request);
     }
 
-    QApplication app(argc, argv);
+    std::optional<QApplication> application;
+    // Where the display cannot be reached, a command line refused anyway is told as a refusal.
+    const StartRequest withoutDisplay = WithoutDisplay(firstReading, arguments);
+    StartWindowSystem([&] { application.emplace(argc, argv); },
+                      {withoutDisplay.errors.toLocal8Bit(), withoutDisplay.exitStatus});
+    QApplication& app = *application;
     QApplication::setApplicationName(QStringLiteral("Flickbrook"));
     QApplication::setApplicationVersion(QLatin1String(ProgramVersion));
     QGuiApplication::setDesktopFileName(QLatin1String(DesktopId));
@@ -66,11 +76,6 @@ int main(int argc, char** argv) {
     messageBox.SetOwner(&window);
     inputBox.SetOwner(&window);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
-    }
     window.Load();
     return app.exec();
 }

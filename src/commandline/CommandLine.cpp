@@ -23,9 +23,9 @@ StartRequest Refused(const QStringList& arguments, const QString& mistake) {
     StartRequest request;
     request.action = StartAction::Refuse;
     request.errors = Prefixed(arguments, mistake);
-    // A scheduled job tells a mistake in its command line from a movie that failed.
     request.movieAsked = AsksForMovie(arguments);
-    request.exitStatus = request.movieAsked ? BatchExit::BadArguments : 1;
+    // One status for a mistake, with the window or without: a script tells it from a failed movie.
+    request.exitStatus = BatchExit::BadArguments;
     return request;
 }
 
@@ -101,6 +101,16 @@ bool DisplayNamed(const QStringList& arguments, const QProcessEnvironment& envir
         for (const char* option : {"-platform", "--platform", "-display", "--display"})
             if (argument == QLatin1String(option)) return true;
     return false;
+}
+
+StartRequest WithoutDisplay(const StartRequest& request, const QStringList& arguments) {
+    if (request.action != StartAction::ShowWindow) return request;
+    StartRequest refused;
+    refused.action = StartAction::Refuse;
+    refused.errors = Prefixed(arguments, QStringLiteral("no display to open the window on; for a movie without "
+                                                        "the window use --make-movie (see --help)"));
+    refused.exitStatus = 1;
+    return refused;
 }
 
 QStringList ArgumentsOf(int argc, const char* const* argv) {

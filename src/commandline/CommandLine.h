@@ -37,6 +37,10 @@ StartRequest ReadCommandLine(const QStringList& arguments, const QString& workin
 // answered without it (Qt's own options need no telling apart then).
 bool DisplayNamed(const QStringList& arguments, const QProcessEnvironment& environment);
 
+// The request where no window can be shown: a window asked for is refused with a word on what to
+// do instead; anything else stands.
+StartRequest WithoutDisplay(const StartRequest& request, const QStringList& arguments);
+
 // The program's arguments as text, before any application object exists.
 QStringList ArgumentsOf(int argc, const char* const* argv);
 

@@ -72,7 +72,7 @@ void fMain::cmdFileOpen_Click() {
         // The preview is not held back: with validation the user sees each picture as it is checked.
         RepaintThrottle paints{lstDIBList, HScroll1, lblPreview};
         GrowingList growing(lstDIBList);
-        const ValidationAhead ahead(validate, Previews(), LoadFolder, DirEntry, imgPreview->size());
+        const ValidationAhead ahead(validate, Previews(), LoadFolder, DirEntry, imgPreview->ViewSize());
         for (QString path = candidates.Next(); !path.isEmpty(); path = candidates.Next()) {
             // The pictures beyond the list's capacity are left out.
             if (PictureCount >= MaxListPictures) {

@@ -56,7 +56,7 @@ void fMain::FollowScroller() {
         });
         // The neighbours are decoded meanwhile, so that the next step shows its picture at once.
         Guard(rule, [this] {
-            Previews().ExpectAround(PictureFiles, HScroll1->Max() + 1, HScroll1->Value(), imgPreview->size());
+            Previews().ExpectAround(PictureFiles, HScroll1->Max() + 1, HScroll1->Value(), imgPreview->ViewSize());
         });
     }
     const uint32_t movies = MoviesBegun;

@@ -56,7 +56,7 @@ void WindowMovieHost::FrameWritten(int p, bool surfaceIsCurrent) {
         // The surface holds this picture decoded already; a picture that did not decode leaves
         // the preview as it was.
         if (surfaceIsCurrent)
-            w_.imgPreview->SetPicture(PreviewOfSurface(w_.pibjpg2bmp->Picture(), w_.imgPreview->size()));
+            w_.imgPreview->SetPicture(PreviewOfSurface(w_.pibjpg2bmp->Picture(), w_.imgPreview->ViewSize()));
         w_.imgPreview->Refresh();
         w_.setWindowTitle(w_.CaptionBase);
     } else {

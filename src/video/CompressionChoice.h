@@ -16,6 +16,11 @@ enum class FrameSizeFit : int32_t {
     Fit1280x720 = 4,
 };
 
+// What the compression dialog offers for a key-frame interval or a data rate never set, until the
+// user turns them on.
+constexpr int32_t SuggestedKeyFrameEvery = 15;
+constexpr int32_t SuggestedBytesPerSecond = 2048 * 1024;
+
 struct CompressionChoice {
     uint32_t fccHandler = 0;    // the compressor's FourCC ("DIB " for Full Frames)
     int32_t quality = 7500;     // 0..10000

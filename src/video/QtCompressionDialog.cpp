@@ -19,7 +19,6 @@ constexpr uint32_t OfferKeyFrames = 0x1;
 constexpr uint32_t OfferDataRate = 0x2;
 constexpr int QualityStep = 100; // the slider shows 0..100, the record holds 0..10000
 constexpr int BytesPerKilobyte = 1024;
-constexpr int SuggestedKeyFrameEvery = 15;
 
 struct FrameSizeChoice {
     FrameSizeFit fit;
@@ -136,7 +135,7 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
     spnDataRate->setObjectName(QStringLiteral("spnDataRate"));
     spnDataRate->setRange(1, INT32_MAX / BytesPerKilobyte);
     spnDataRate->setValue(choice.bytesPerSecond > 0 ? std::max(1, choice.bytesPerSecond / BytesPerKilobyte)
-                                                    : 2048);
+                                                    : SuggestedBytesPerSecond / BytesPerKilobyte);
     QLabel* lblKilobytes = PlainLabel(QStringLiteral("KB/sec"), this);
     const QString dataRateTip = QStringLiteral(
         "The most data a second of the movie may take; the compressor lowers the quality where it "

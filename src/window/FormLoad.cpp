@@ -55,9 +55,15 @@ void fMain::Form_Load() {
     IniFileNumber = 1;
     chkErrorChecking->setChecked(true);
     Guard(rule, [this] { ReadInifile(); });
+    PlaceWindow();
     // A folder named on the command line outranks the remembered one, as a later settings line would.
     if (!environment_.startFolder.isEmpty()) ShowSettingsFolder(environment_.startFolder);
     TakeCensus(true);
     lblStatus->setText(QStringLiteral("First choose the folder containing your JPG's"));
     FormLoading = false;
+    // Started on a folder (or a picture in it), the user has already chosen: its pictures are
+    // loaded as the button loads them. The remembered folder waits for the button, as always.
+    if (!environment_.startFolder.isEmpty() && Dirlist->Path() == environment_.startFolder &&
+        cmdFileOpen->isEnabled())
+        cmdFileOpen_Click();
 }

@@ -2,6 +2,7 @@
 #include "window/PreviewImage.h"
 
 #include <QPainter>
+#include <cmath>
 
 PreviewImage::PreviewImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -16,9 +17,20 @@ void PreviewImage::SetPicture(QImage picture) {
 
 void PreviewImage::Refresh() { repaint(); }
 
+QSize PreviewImage::ViewSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return QSize(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+}
+
+QRect PreviewImage::PictureRect(QSize picture, QSize area) {
+    if (picture.isEmpty() || area.isEmpty()) return QRect(QPoint(0, 0), area);
+    const QSize fitted = picture.scaled(area, Qt::KeepAspectRatio);
+    return QRect(QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2), fitted);
+}
+
 void PreviewImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(rect(), picture_);
+    painter.drawImage(PictureRect(picture_.size(), size()), picture_);
 }

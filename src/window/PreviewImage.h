@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QWidget>
 
-// imgPreview: shows its picture stretched to its whole area, whatever the picture's proportions.
+// imgPreview: shows its picture as large as its area allows, in the picture's own proportions and
+// centred; where they differ from the area's, the window shows beside it. Pictures are best given
+// at ViewSize, so that they are drawn pixel for pixel on a screen of any density.
 class PreviewImage : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +18,10 @@ public:
     bool HasPicture() const { return !picture_.isNull(); }
     // Paints at once, not at the next pass of the event loop.
     void Refresh();
+    // The area in the screen's own pixels.
+    QSize ViewSize() const;
+    // Where a picture of that size is drawn in an area of that size.
+    static QRect PictureRect(QSize picture, QSize area);
 
 signals:
     // Every SetPicture, whether or not the picture differs.

@@ -35,6 +35,7 @@ void fMain::ReadInifile() {
         if (TurnsErrorCheckingOff(IniLine)) chkErrorChecking->setChecked(false);
         if (auto fps = FrameRateOfLine(IniLine)) txtFPS->setText(*fps);
         ReadVideoSettingsLine(IniLine, video);
+        if (auto place = WindowPlaceOfLine(IniLine)) savedPlace_ = place;
     }
     vfw::SetPreselectedChoice(video);
 }
@@ -56,7 +57,7 @@ void fMain::SaveInifile() {
                                                            : QStringLiteral("DontUseErrorChecking")) +
                             QStringLiteral("\r\nFPS") +
                             (IsNumeric(fps) ? fps.trimmed() : QStringLiteral("10")) + QStringLiteral("\r\n") +
-                            VideoSettingsLinesOf(vfw::PreselectedChoice());
+                            VideoSettingsLinesOf(vfw::PreselectedChoice()) + WindowPlaceLine();
 
     // A read-only settings file is the user's wish to keep it as it is (whoever runs the program).
     QFileInfo existing(IniFilePath);

@@ -86,7 +86,10 @@ template <typename T> void SetIf(const std::optional<T>& value, T& into) {
 } // namespace
 
 CompressionChoice DefaultVideoChoice() {
-    return vfw::SanitizedChoice(CompressionChoice{});
+    CompressionChoice choice;
+    choice.keyFrameEvery = SuggestedKeyFrameEvery;
+    choice.bytesPerSecond = SuggestedBytesPerSecond;
+    return vfw::SanitizedChoice(choice);
 }
 
 bool ReadVideoSettingsLine(const QString& line, CompressionChoice& choice) {
@@ -117,19 +120,19 @@ bool ReadVideoSettingsLine(const QString& line, CompressionChoice& choice) {
 }
 
 QString VideoSettingsLinesOf(const CompressionChoice& choice) {
-    if (choice == DefaultVideoChoice()) return {};
+    const CompressionChoice start = DefaultVideoChoice();
     QString lines;
-    auto add = [&](const QString& name, const QString& value) {
-        lines += Prefix + name + '=' + value + QStringLiteral("\r\n");
+    auto add = [&](const QString& name, auto value, auto startValue, const QString& text) {
+        if (value != startValue) lines += Prefix + name + '=' + text + QStringLiteral("\r\n");
     };
     auto onOff = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    add(CompressorName, FourCCText(choice.fccHandler));
-    add(QualityName, QString::number(choice.quality));
-    add(KeyFrameEveryName, QString::number(choice.keyFrameEvery));
-    add(KeyFrameEveryOnName, onOff(choice.useKeyFrameEvery));
-    add(BytesPerSecondName, QString::number(choice.bytesPerSecond));
-    add(BytesPerSecondOnName, onOff(choice.useDataRate));
-    add(FrameSizeName, FrameSizeText(choice.frameSize));
-    add(SmoothFlickerName, onOff(choice.smoothFlicker));
+    add(CompressorName, choice.fccHandler, start.fccHandler, FourCCText(choice.fccHandler));
+    add(QualityName, choice.quality, start.quality, QString::number(choice.quality));
+    add(KeyFrameEveryName, choice.keyFrameEvery, start.keyFrameEvery, QString::number(choice.keyFrameEvery));
+    add(KeyFrameEveryOnName, choice.useKeyFrameEvery, start.useKeyFrameEvery, onOff(choice.useKeyFrameEvery));
+    add(BytesPerSecondName, choice.bytesPerSecond, start.bytesPerSecond, QString::number(choice.bytesPerSecond));
+    add(BytesPerSecondOnName, choice.useDataRate, start.useDataRate, onOff(choice.useDataRate));
+    add(FrameSizeName, choice.frameSize, start.frameSize, FrameSizeText(choice.frameSize));
+    add(SmoothFlickerName, choice.smoothFlicker, start.smoothFlicker, onOff(choice.smoothFlicker));
     return lines;
 }

@@ -10,7 +10,8 @@
 // error-checking word and none begins with "fps", so a reader of the three classic lines passes
 // them by, and a file without them reads as the defaults.
 
-// The choice of a user who never chose: uncompressed frames at the pictures' size, no smoothing.
+// The choice of a user who never chose, as the compression dialog starts: uncompressed frames at
+// the pictures' size, no smoothing, and the interval and data rate it suggests, both off.
 CompressionChoice DefaultVideoChoice();
 
 // Applies a line "Video.<name>=<value>" to `choice` and says whether the line was one of them.
@@ -18,6 +19,6 @@ CompressionChoice DefaultVideoChoice();
 // setting as it was, so a file with garbage in one line keeps the defaults there alone.
 bool ReadVideoSettingsLine(const QString& line, CompressionChoice& choice);
 
-// The lines for `choice`, each ended by CR LF; none at all for the defaults, so that a user who
-// never chose anything keeps the classic three-line file.
+// The lines for what `choice` holds other than the defaults, each ended by CR LF: none at all for
+// a movie made with the dialog as it started, so that the classic three-line file stays so.
 QString VideoSettingsLinesOf(const CompressionChoice& choice);

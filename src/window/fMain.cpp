@@ -14,6 +14,7 @@
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
 #include "window/WindowFonts.h"
+#include "window/WindowLayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,15 +29,9 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
-#include <cmath>
+#include <QShortcut>
 
 namespace {
-// Positions and sizes are given in twips; 15 twips make a pixel at 96 dpi.
-QRect FromTwips(int left, int top, int width, int height) {
-    auto px = [](int twips) { return static_cast<int>(std::lround(twips / 15.0)); };
-    return QRect(px(left), px(top), px(width), px(height));
-}
-
 template <class W> W* Place(W* widget, const char* name, QRect geometry) {
     widget->setObjectName(QString::fromLatin1(name));
     widget->setGeometry(geometry);
@@ -67,8 +62,13 @@ fMain::fMain(WindowServices services, ProgramEnvironment environment, QWidget* p
     : QWidget(parent), services_(services), environment_(std::move(environment)),
       previews_(std::make_unique<PreviewPictures>()) {
     setObjectName(QStringLiteral("fMain"));
+    sharpenPreview_.setSingleShot(true);
+    sharpenPreview_.setInterval(150);
+    connect(&sharpenPreview_, &QTimer::timeout, this, [this] { RunHandler([this] { SharpenPreview(); }); });
     setWindowIcon(AppIcon());
-    setFixedSize(914, 633);
+    // The classic size is the smallest; beyond it the preview and the list grow (resizeEvent).
+    setMinimumSize(DefaultWindowSize);
+    resize(DefaultWindowSize);
     setAcceptDrops(true);
     setFont(WindowFont(8));
     CreateControls();
@@ -76,6 +76,9 @@ fMain::fMain(WindowServices services, ProgramEnvironment environment, QWidget* p
     for (QWidget* child : findChildren<QWidget*>()) child->setAcceptDrops(false);
     SetTabOrder();
     ConnectHandlers();
+    // Ctrl+Q closes the window as its close box does, with the same shutdown.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
     hwnd_ = RegisterOwnerWindow({&services_.fileDialogs, &services_.compressionDialog});
     qApp->installEventFilter(this);
 }
@@ -88,15 +91,16 @@ fMain::~fMain() {
 void fMain::CreateControls() {
     const auto right = Qt::AlignRight;
     const auto centre = Qt::AlignHCenter;
+    const GrowingPlaces growing = GrowingPlacesFor(DefaultWindowSize);
 
-    imgPreview = Place(new PreviewImage(this), "imgPreview", FromTwips(5160, 120, 8460, 6345));
+    imgPreview = Place(new PreviewImage(this), "imgPreview", growing.preview);
     Shape1 = Place(new OutlineShape(this), "Shape1", FromTwips(120, 5520, 4935, 735));
     Shape2 = Place(new OutlineShape(this), "Shape2", FromTwips(120, 6285, 4935, 480));
 
     cmdFileOpen = MakeButton(this, "cmdFileOpen", QStringLiteral("Load files from current folder"),
                              FromTwips(120, 4440, 4935, 315));
     lblStatus = MakeLabel(this, "lblStatus", QString(), FromTwips(120, 6420, 4935, 285), centre);
-    lstDIBList = Place(new CheckList(this), "lstDIBList", FromTwips(120, 6840, 13500, 2535));
+    lstDIBList = Place(new CheckList(this), "lstDIBList", growing.list);
     cmdWriteAVI = MakeButton(this, "cmdWriteAVI", QStringLiteral("Create Movie"), FromTwips(2400, 5160, 2655, 315));
     cmdWriteAVI->setEnabled(false);
     lblfps = MakeLabel(this, "lblfps", QStringLiteral("FPS (1-30)"), FromTwips(3690, 5580, 975, 315), right);
@@ -120,12 +124,11 @@ void fMain::CreateControls() {
     lblReverse = MakeLabel(this, "lblReverse", QStringLiteral("Reverse movie"), FromTwips(1440, 5940, 1380, 315), right);
     lblReverse->setToolTip(QStringLiteral("Create the movie backwards"));
     chkReverse = MakeCheckBox(this, "chkReverse", FromTwips(2925, 5940, 255, 255), false);
-    lblPreview = MakeLabel(this, "lblPreview", QStringLiteral("Preview"), FromTwips(5160, 6510, 8460, 375), centre,
-                           12, true);
+    lblPreview = MakeLabel(this, "lblPreview", QStringLiteral("Preview"), growing.previewLabel, centre, 12, true);
     lblPreview->hide();
     lblFouteHB = MakeLabel(this, "lblFouteHB", QStringLiteral("0"), FromTwips(9120, 9480, 255, 255), Qt::AlignLeft);
     lblFouteHB->hide();
-    HScroll1 = Place(new PreviewScrollBar(this), "HScroll1", FromTwips(5160, 6240, 8460, 255));
+    HScroll1 = Place(new PreviewScrollBar(this), "HScroll1", growing.scroller);
     HScroll1->hide();
     lblErrrorCheck = MakeLabel(this, "lblErrrorCheck", QStringLiteral("Check for errors when loading"),
                                FromTwips(180, 5580, 2655, 315), right);
@@ -227,6 +230,17 @@ bool fMain::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void fMain::resizeEvent(QResizeEvent* event) {
+    const GrowingPlaces places = GrowingPlacesFor(size());
+    imgPreview->setGeometry(places.preview);
+    HScroll1->setGeometry(places.scroller);
+    lblPreview->setGeometry(places.previewLabel);
+    lstDIBList->setGeometry(places.list);
+    // Once the size settles, the shown picture is decoded again for the preview's new size.
+    sharpenPreview_.start();
+    QWidget::resizeEvent(event);
+}
+
 void fMain::closeEvent(QCloseEvent* event) {
     // The close is never refused, and a failing clean-up must not stop it.
     RunHandler([this] { Form_QueryUnload(); });
@@ -260,4 +274,19 @@ void fMain::DoEvents() {
     if (ended_) throw ProgramEnding{};
 }
 
-QImage fMain::LoadPreviewPicture(const QString& path) const { return previews_->Load(path, imgPreview->size()); }
+QImage fMain::LoadPreviewPicture(const QString& path) {
+    const QSize view = imgPreview->ViewSize();
+    QImage picture = previews_->Load(path, view);
+    previewSource_ = {path, view, picture.cacheKey()};
+    return picture;
+}
+
+void fMain::SharpenPreview() {
+    // Only a picture this window decoded for the preview, and none while a command owns it.
+    if (ended_ || Busy || MovieRunning || LoadingGeneration != 0 || FormLoading) return;
+    const PreviewSource shown = previewSource_;
+    if (shown.path.isEmpty() || !imgPreview->HasPicture() || imgPreview->Picture().cacheKey() != shown.key ||
+        shown.view == imgPreview->ViewSize())
+        return;
+    Guard(ErrorRule::GoOnSilently, [&] { imgPreview->SetPicture(LoadPreviewPicture(shown.path)); });
+}

@@ -5,8 +5,10 @@
 #include "platform/DesktopServices.h"
 #include "window/ErrorRules.h"
 #include "window/PressedKeys.h"
+#include "window/WindowPlace.h"
 #include "window/WindowServices.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -155,8 +157,8 @@ public:
     MsgAnswer MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
     // Processes all pending events once.
     void DoEvents();
-    // A picture decoded for the preview's size.
-    QImage LoadPreviewPicture(const QString& path) const;
+    // A picture decoded for the preview's size, in device pixels.
+    QImage LoadPreviewPicture(const QString& path);
     // The preview's recent pictures and those read ahead for it on worker threads.
     PreviewPictures& Previews() const { return *previews_; }
 
@@ -165,6 +167,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -181,6 +184,11 @@ private:
     // The folder rule of the settings file: the folder's drive, then the folder, each under start-up's rule.
     void ShowSettingsFolder(const QString& folder);
     void EndProgramAfterShutDown();
+    // Opens the window where the settings left it, else at the classic size in the screen's centre.
+    void PlaceWindow();
+    WindowPlace CurrentPlace() const;
+    // The settings line for the window's size and place; empty while they are the default ones.
+    QString WindowPlaceLine() const;
     // No folder change while a list loads or a movie is made: it would take the list from under them.
     bool TakesDrops() const;
     void OnStepFailed(ErrorRule rule, int number);
@@ -189,6 +197,19 @@ private:
 
     // Keys pressed while a control of this window had the focus, not yet released.
     PressedKeys keysPressedHere_;
+    // The picture LoadPreviewPicture gave last, for the view it was decoded for: a picture still
+    // shown when the window has grown is decoded again, sharp at the new size.
+    struct PreviewSource {
+        QString path;
+        QSize view;
+        qint64 key = 0;
+    };
+    PreviewSource previewSource_;
+    // The window's place as the settings name it, and the centre it opens in without one.
+    std::optional<WindowPlace> savedPlace_;
+    QPoint centredPosition_;
+    QTimer sharpenPreview_;
+    void SharpenPreview();
     WindowServices services_;
     ProgramEnvironment environment_;
     std::unique_ptr<PreviewPictures> previews_;

@@ -220,7 +220,7 @@ TEST_F(BatchCommandLineTest, MovieOptionsWithoutMakeMovieAreRefusedForTheWindow)
         const StartRequest r = Read({option, "shots"});
         EXPECT_EQ(r.action, StartAction::Refuse) << option;
         EXPECT_FALSE(r.movieAsked) << option;
-        EXPECT_EQ(r.exitStatus, 1) << option;
+        EXPECT_EQ(r.exitStatus, 2) << option;
         EXPECT_EQ(r.errors,
                   QStringLiteral("flickbrook: %1 is for a movie made with --make-movie\n").arg(option));
     }

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,15 +33,13 @@ TEST(BatchTaskLimitTest, WithoutAnyThreadEveryCompressorMakesTheWholeMovie) {
     for (const QStringList& options : runs) {
         const QString movie = work.path() + "/movie.avi";
         QFile::remove(movie);
-        const ProgramRun run = RunProgram(
-            QStringList{"--make-movie", movie, "--quiet", "pics"} + options, work.path(), {}, [&](QProcess& process) {
-                QProcessEnvironment environment = process.processEnvironment();
-                environment.insert("TEMP", work.path() + "/temp");
-                process.setProcessEnvironment(environment);
-                process.setChildProcessModifier([] {
-                    if (!EnterTaskLimit(0)) _exit(120);
-                });
-            });
+        const ProgramRun run =
+            RunProgram(QStringList{"--make-movie", movie, "--quiet", "pics"} + options, work.path(), {},
+                       {"TEMP=" + work.path() + "/temp"}, [](QProcess& process) {
+                           process.setChildProcessModifier([] {
+                               if (!EnterTaskLimit(0)) _exit(120);
+                           });
+                       });
         const std::string what = options.join(' ').toStdString();
         EXPECT_FALSE(run.crashed) << what;
         EXPECT_EQ(run.exitCode, 0) << what << ": " << run.standardError.toStdString();

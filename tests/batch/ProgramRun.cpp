@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 ProgramRun RunProgram(const QStringList& arguments, const QString& workingFolder,
-                      const std::function<void(QProcess&)>& whileRunning,
+                      const std::function<void(QProcess&)>& whileRunning, const QStringList& added,
                       const std::function<void(QProcess&)>& prepare) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(QLatin1String(name));
+    for (const QString& pair : added)
+        environment.insert(pair.section('=', 0, 0), pair.section('=', 1));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);

@@ -125,7 +125,7 @@ public:
         if (wasRoot_) dropped_ = ::seteuid(65534) == 0;
     }
     ~OrdinaryUser() {
-        if (wasRoot_ && dropped_) (void)::seteuid(0);
+        if (wasRoot_ && dropped_ && ::seteuid(0) != 0) ADD_FAILURE() << "could not act as root again";
     }
     bool Active() const { return !wasRoot_ || dropped_; }
 

@@ -53,9 +53,9 @@ TEST_F(CommandLineTest, WhatEachCommandLineAsksFor) {
          "",
          "flickbrook: 'shots/notes.txt': neither a folder nor",
          0},
-        {{"--bogus"}, StartAction::Refuse, "", "flickbrook: Unknown option 'bogus'.", 1},
-        {{"-x", "shots"}, StartAction::Refuse, "", "flickbrook: Unknown option 'x'.", 1},
-        {{"shots", "shots/day 1"}, StartAction::Refuse, "", "flickbrook: Only one folder can be named.", 1},
+        {{"--bogus"}, StartAction::Refuse, "", "flickbrook: Unknown option 'bogus'.", 2},
+        {{"-x", "shots"}, StartAction::Refuse, "", "flickbrook: Unknown option 'x'.", 2},
+        {{"shots", "shots/day 1"}, StartAction::Refuse, "", "flickbrook: Only one folder can be named.", 2},
         {{"--help"}, StartAction::PrintHelp, "", "", 0},
         {{"-h", "gone"}, StartAction::PrintHelp, "", "", 0},
         {{"--version"}, StartAction::PrintVersion, "", "", 0},
@@ -106,7 +106,7 @@ TEST_F(CommandLineTest, AnUnreadableFolderIsPassedOver) {
 
 // Over ssh or from a scheduled job there is no display at all; a mistake in the command line is
 // still told as with one, not as the window system's failure to start.
-TEST_F(CommandLineTest, WithoutADisplayAMistakeIsToldAndEndsWithStatusOne) {
+TEST_F(CommandLineTest, WithoutADisplayAMistakeIsToldAndEndsWithStatusTwo) {
     struct Case {
         QStringList arguments;
         QByteArray line;
@@ -121,9 +121,45 @@ TEST_F(CommandLineTest, WithoutADisplayAMistakeIsToldAndEndsWithStatusOne) {
         const ProgramRun run = RunProgram(c.arguments, Work());
         const std::string label = c.arguments.join(' ').toStdString();
         EXPECT_FALSE(run.crashed) << label;
-        EXPECT_EQ(run.exitCode, 1) << label;
+        EXPECT_EQ(run.exitCode, 2) << label;
         EXPECT_EQ(run.standardError.toStdString(), c.line.toStdString()) << label;
         EXPECT_TRUE(run.standardOutput.isEmpty()) << label;
+    }
+}
+
+// A display that is not there, or one named that cannot be reached: one line that says what to do
+// instead, no core dump. Help and version need no display at all.
+TEST_F(CommandLineTest, WithoutADisplayTheWindowIsRefusedWithStatusOneAndHelpStillAnswers) {
+    const QByteArray line = "flickbrook: no display to open the window on; for a movie without the window use "
+                            "--make-movie (see --help)\n";
+    struct Case {
+        QStringList environment;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{}, {"shots/day 1"}},
+        {{"DISPLAY=:93571"}, {}}, // named, but no server answers there
+        {{"DISPLAY=:93571"}, {"shots/day 1"}},
+        {{"WAYLAND_DISPLAY=flickbrook-nowhere", "XDG_RUNTIME_DIR=" + Work()}, {}},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = RunProgram(c.arguments, Work(), {}, c.environment);
+        const std::string label = (c.environment + c.arguments).join(' ').toStdString();
+        EXPECT_FALSE(run.crashed) << label;
+        EXPECT_EQ(run.exitCode, 1) << label;
+        EXPECT_EQ(run.standardError.toStdString(), line.toStdString()) << label;
+    }
+    for (const QStringList& environment : {QStringList{}, QStringList{"DISPLAY=:93571"}}) {
+        const ProgramRun help = RunProgram({"--help"}, Work(), {}, environment);
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_TRUE(help.standardOutput.contains("--make-movie"));
+        const ProgramRun version = RunProgram({"--version"}, Work(), {}, environment);
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_TRUE(version.standardOutput.startsWith("Flickbrook "));
+        const ProgramRun mistake = RunProgram({"--bogus"}, Work(), {}, environment);
+        EXPECT_EQ(mistake.exitCode, 2);
+        EXPECT_EQ(mistake.standardError.toStdString(), "flickbrook: Unknown option 'bogus'.\n");
     }
 }
 

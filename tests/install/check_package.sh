@@ -39,8 +39,51 @@ while read -r perms owner _; do
   [ "$owner" = root/root ] || fail "an entry is owned by $owner"
 done < <(dpkg-deb --contents "$deb")
 
+# Removing it leaves nothing behind: no file under /etc to keep, no script that makes files
+# dpkg does not know of.
+control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v '^$' | sort | tr '\n' ' ')
+[ "$control" = "control md5sums " ] || fail "the package's control area holds more than control and md5sums: $control"
+
 dpkg-deb --extract "$deb" "$scratch/root"
 "$(dirname "$0")/check_tree.sh" "$scratch/root" /usr "$version" "$id" || status=1
+
+# lintian: no error, no warning, and none of its hardening tags (which it gives as information);
+# the overrides the package ships each say why.
+overrides="$scratch/root/usr/share/lintian/overrides/flickbrook"
+if [ -f "$overrides" ]; then
+  reason=no
+  while read -r line; do
+    case "$line" in
+      flickbrook:*) [ "$reason" = yes ] || fail "the lintian override '$line' gives no reason above it"; reason=no ;;
+      '#'*) reason=yes ;;
+      *) reason=no ;;
+    esac
+  done <"$overrides"
+fi
+if lintian --info --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1; then
+  findings=$(grep -E '^(E|W): |^I: .*hardening-' "$scratch/lintian.log" || true)
+  [ -z "$findings" ] || fail "lintian: $findings"
+else
+  fail "lintian finds errors or warnings:"; grep -v '^running with root' "$scratch/lintian.log"
+fi
+
+# What the desktop and the software centres read, as installed.
+desktop-file-validate "$scratch/root/usr/share/applications/$id.desktop" >"$scratch/desktop.log" 2>&1 ||
+  { fail "desktop-file-validate:"; cat "$scratch/desktop.log"; }
+meta="$scratch/root/usr/share/metainfo/$id.metainfo.xml"
+appstreamcli validate --no-net "$meta" >"$scratch/appstreamcli.log" 2>&1 ||
+  { fail "appstreamcli validate:"; cat "$scratch/appstreamcli.log"; }
+appstream-util validate --nonet "$meta" >"$scratch/appstream-util.log" 2>&1 ||
+  { fail "appstream-util validate:"; cat "$scratch/appstream-util.log"; }
+
+# Hardened as Debian builds: a position-independent executable with read-only relocations bound
+# at start and fortified library calls.
+program="$scratch/root/usr/bin/flickbrook"
+elf() { readelf "$@" "$program"; }
+[[ "$(elf -hW)" =~ Type:\ *DYN ]] || fail "the program is not position-independent"
+[[ "$(elf -lW)" == *GNU_RELRO* ]] || fail "the program has no read-only relocations"
+[[ "$(elf -dW)" == *BIND_NOW* ]] || fail "the program's symbols are not bound at start"
+[[ "$(elf -sW --dyn-syms)" =~ __[a-z]+_chk@ ]] || fail "the program calls no fortified function"
 
 # Every dependency can be met here (apt only simulates; nothing is installed).
 if ! apt-get install --simulate --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1; then

@@ -10,7 +10,10 @@ status=0
 fail() { echo "FAIL: $*"; status=1; }
 
 sizes=(16 22 24 32 48 64 128 256)
-expected=(bin/flickbrook "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml")
+expected=(bin/flickbrook "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml"
+  share/man/man1/flickbrook.1.gz share/bash-completion/completions/flickbrook
+  share/doc/flickbrook/copyright share/doc/flickbrook/changelog.Debian.gz
+  share/lintian/overrides/flickbrook)
 for s in "${sizes[@]}"; do expected+=("share/icons/hicolor/${s}x${s}/apps/$id.png"); done
 
 # Exactly these files: nothing of the build (tests, tools) is installed, nothing is missing.
@@ -38,11 +41,35 @@ for s in "${sizes[@]}"; do
   file -b "$icon" | grep -q "^PNG image data, $s x $s," || fail "$icon is no $s x $s PNG: $(file -b "$icon")"
 done
 
-# The menu entry starts the installed program, shows the installed icon, and takes a folder.
+# The menu entry starts the installed program, shows the installed icon, and takes a folder or a
+# picture; it claims pictures only: folders belong to the file manager.
 entry="$top/share/applications/$id.desktop"
 if [ -f "$entry" ]; then
   grep -qx "Exec=flickbrook %f" "$entry" || fail "the desktop entry's Exec is not 'flickbrook %f'"
   grep -qx "Icon=$id" "$entry" || fail "the desktop entry's Icon is not $id"
+  grep -qx "MimeType=image/jpeg;" "$entry" || fail "the desktop entry claims more than JPEG pictures: $(grep MimeType "$entry")"
+fi
+
+# The manual page and the changelog are gzip files that read back; the manual page formats
+# without a complaint from man.
+for f in share/man/man1/flickbrook.1.gz share/doc/flickbrook/changelog.Debian.gz; do
+  [ -f "$top/$f" ] || continue
+  gzip -t "$top/$f" 2>/dev/null || fail "$f is no gzip file"
+done
+if [ -f "$top/share/man/man1/flickbrook.1.gz" ]; then
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$top/share/man/man1/flickbrook.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man finds fault with the manual page: $warnings"
+fi
+changelog="$top/share/doc/flickbrook/changelog.Debian.gz"
+if [ -f "$changelog" ]; then
+  top_entry=$(gzip -dc "$changelog" | head -n1)
+  [[ "$top_entry" == "flickbrook ($version-1) "* ]] || fail "the changelog's newest entry is '$top_entry', not $version-1"
+fi
+copyright="$top/share/doc/flickbrook/copyright"
+if [ -f "$copyright" ]; then
+  head -n1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+  grep -qx 'License: GPL-3+' "$copyright" || fail "the copyright file does not name GPL-3+"
 fi
 # The software centre's description names that entry and the version the program reports.
 meta="$top/share/metainfo/$id.metainfo.xml"

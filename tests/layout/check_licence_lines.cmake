@@ -2,10 +2,11 @@
 # cmake -DPROJECT_DIR=<project> -P check_licence_lines.cmake
 cmake_minimum_required(VERSION 3.25)
 set(patterns "")
-foreach(folder src tests bench fuzz tools scripts cmake .ci)
+foreach(folder src tests bench fuzz tools scripts cmake .ci data)
   list(APPEND patterns ${PROJECT_DIR}/${folder}/*.cpp ${PROJECT_DIR}/${folder}/*.h
     ${PROJECT_DIR}/${folder}/*.in ${PROJECT_DIR}/${folder}/CMakeLists.txt
-    ${PROJECT_DIR}/${folder}/*.cmake ${PROJECT_DIR}/${folder}/*.sh ${PROJECT_DIR}/${folder}/run)
+    ${PROJECT_DIR}/${folder}/*.cmake ${PROJECT_DIR}/${folder}/*.sh ${PROJECT_DIR}/${folder}/run
+    ${PROJECT_DIR}/${folder}/*.bash ${PROJECT_DIR}/${folder}/*.1)
 endforeach()
 file(GLOB_RECURSE files ${patterns})
 list(APPEND files ${PROJECT_DIR}/CMakeLists.txt)

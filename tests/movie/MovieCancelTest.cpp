@@ -118,7 +118,7 @@ TEST_F(MovieCancelTest, ClosingTheWindowAtAnyYieldEndsTheMovieQuietlyAndCleansUp
         EXPECT_FALSE(w.MovieRunning);
         EXPECT_EQ(w.AviFile, 0);
         EXPECT_FALSE(QFile::exists(w.TempBitmapPath)) << "left behind";
-        EXPECT_TRUE(ReadSettings().endsWith("UseErrorChecking\r\nFPS15\r\n")) << "settings not written";
+        EXPECT_TRUE(ReadSettings().endsWith("UseErrorChecking\r\nFPS15\r\n")) << "settings not written: " << ReadSettings().toStdString();
         EXPECT_EQ(programEnd.ends, 0);
         // The frames written before the close, and nothing else.
         const QByteArray decoded = DecodedOf(movie.toStdString());

@@ -6,6 +6,7 @@
 #include "video/AviFile.h"
 #include "video/AviRecords.h"
 #include "window/FolderList.h"
+#include "window/VideoSettingsLines.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -37,11 +38,8 @@ protected:
         return w;
     }
 
-    static CompressionChoice FullFrames() {
-        CompressionChoice choice;
-        choice.fccHandler = vfw::FullFramesHandler;
-        return choice;
-    }
+    // Full frames, as the dialog starts on a first run.
+    static CompressionChoice FullFrames() { return DefaultVideoChoice(); }
 
     static CompressionChoice Chosen() {
         CompressionChoice choice;

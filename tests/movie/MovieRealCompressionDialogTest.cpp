@@ -114,4 +114,12 @@ TEST_F(MovieRealCompressionDialogTest,
     EXPECT_EQ(frameSizeShown, static_cast<int>(FrameSizeFit::Fit1280x720));
 }
 
+TEST_F(MovieRealCompressionDialogTest, AMovieMadeWithTheDialogAsItStartedKeepsTheClassicThreeLines) {
+    fMain& w = StartOnTheRealDialog(MakePictures("pics", 10));
+    MakeMovie(w, [](QDialog& dialog) { dialog.accept(); });
+    EXPECT_EQ(w.lblPreview->text(), "AVI is ready");
+    w.close();
+    EXPECT_EQ(ReadSettings(), (Root() + "/pics/\r\nUseErrorChecking\r\nFPS15\r\n").toUtf8());
+}
+
 } // namespace

@@ -107,9 +107,12 @@ public:
         choice = *a;
         return true;
     }
+    // The compressor chosen, everything else as the real dialog starts on a first run.
     void Answer(uint32_t fccHandler) {
         CompressionChoice c;
         c.fccHandler = fccHandler;
+        c.keyFrameEvery = SuggestedKeyFrameEvery;
+        c.bytesPerSecond = SuggestedBytesPerSecond;
         answers.push_back(c);
     }
     void Cancel() { answers.push_back(std::nullopt); }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/WindowFixture.h"
 
+#include "window/CheckList.h"
 #include "window/DriveList.h"
 #include "window/FolderList.h"
 #include "window/ProgramInfo.h"
@@ -15,7 +16,7 @@
 namespace {
 using StartFolderTest = WindowFixture;
 
-TEST_F(StartFolderTest, TheNamedFolderOutranksTheRememberedOneAndIsRememberedInItsTurn) {
+TEST_F(StartFolderTest, TheNamedFolderOutranksTheRememberedOneIsLoadedAndIsRememberedInItsTurn) {
     const QString remembered = MakeFolder("remembered");
     const QString named = MakeFolder("named");
     AddPicture(remembered, "IMG_0001.jpg");
@@ -27,15 +28,18 @@ TEST_F(StartFolderTest, TheNamedFolderOutranksTheRememberedOneAndIsRememberedInI
     fMain& w = Start();
     EXPECT_EQ(w.Dirlist->Path(), named);
     EXPECT_EQ(w.CurrentFolder, named + '/');
-    EXPECT_EQ(w.PictureCount, 2);
+    // Loaded at once, as the button loads a folder.
+    EXPECT_TRUE(w.ListLoaded);
+    EXPECT_EQ(w.lstDIBList->ListCount(), 2);
+    EXPECT_TRUE(w.lstDIBList->Selected(0) && w.lstDIBList->Selected(1));
     EXPECT_EQ(w.PictureFiles[0], first);
-    EXPECT_EQ(w.lblPreview->text(), "Preview, 2 pictures in this folder");
-    EXPECT_TRUE(w.cmdFileOpen->isEnabled());
+    EXPECT_EQ(w.lblStatus->text(), "Files loaded");
+    EXPECT_EQ(w.lblPreview->text(), "Press Space to UNMARK this picture (1)");
+    for (QPushButton* b : {w.cmdFileOpen, w.cmdWriteAVI, w.cmdMarkAll, w.cmdMarkRange}) EXPECT_TRUE(b->isEnabled());
     // The rest of the settings apply as always.
     EXPECT_FALSE(w.chkErrorChecking->isChecked());
     EXPECT_EQ(w.txtFPS->text(), "24");
     EXPECT_FALSE(w.ErrorFlag);
-    EXPECT_EQ(w.lblStatus->text(), "First choose the folder containing your JPG's");
 
     w.close();
     EXPECT_TRUE(ReadSettings().startsWith((named + "/\r\n").toUtf8()));
@@ -61,8 +65,22 @@ TEST_F(StartFolderTest, WithoutSettingsOrOnAnotherDrive) {
         EXPECT_EQ(w.Dirlist->Path(), c.shown) << c.startFolder.toStdString();
         EXPECT_EQ(w.Drvlist->Drive(), c.drive) << c.startFolder.toStdString();
         EXPECT_EQ(w.lblPreview->text(), "No pictures in this folder");
+        EXPECT_EQ(w.lstDIBList->ListCount(), 0);
+        EXPECT_FALSE(w.ListLoaded);
         EXPECT_EQ(programEnd.ends, 0);
     }
+}
+
+TEST_F(StartFolderTest, TheRememberedFolderWaitsForTheButton) {
+    const QString remembered = MakeFolder("remembered");
+    AddPicture(remembered, "IMG_0001.jpg");
+    WriteSettings((remembered + "/\r\nUseErrorChecking\r\nFPS15\r\n").toUtf8());
+    fMain& w = Start();
+    EXPECT_EQ(w.Dirlist->Path(), remembered);
+    EXPECT_TRUE(w.cmdFileOpen->isEnabled());
+    EXPECT_FALSE(w.ListLoaded);
+    EXPECT_EQ(w.lstDIBList->ListCount(), 0);
+    EXPECT_EQ(w.lblStatus->text(), "First choose the folder containing your JPG's");
 }
 
 TEST_F(StartFolderTest, AnInstalledProgramKeepsEachUsersSettingsApartAndNothingBesideItself) {

@@ -2,6 +2,8 @@
 // The compression choice as extra settings lines.
 #include "window/VideoSettingsLines.h"
 #include "video/AviRecords.h"
+#include "video/Compressors.h"
+#include "video/QtCompressionDialog.h"
 #include "window/SettingsLines.h"
 
 #include <QStringList>
@@ -59,6 +61,35 @@ TEST(VideoSettingsLines, EveryChoiceReadsBackAsWritten) {
 TEST(VideoSettingsLines, TheDefaultsNeedNoLine) {
     EXPECT_EQ(VideoSettingsLinesOf(DefaultVideoChoice()), "");
     EXPECT_EQ(Read({}), DefaultVideoChoice());
+}
+
+TEST(VideoSettingsLines, TheDialogConfirmedAsItStartedNeedsNoLine) {
+    const QtCompressionDialog dialog(vfw::CompressorOffers(), vfw::ICMF_CHOOSE_KEYFRAME | vfw::ICMF_CHOOSE_DATARATE,
+                                     DefaultVideoChoice());
+    EXPECT_EQ(VideoSettingsLinesOf(dialog.Choice()), "");
+}
+
+TEST(VideoSettingsLines, OnlyWhatDiffersFromTheStartIsWritten) {
+    struct Case {
+        std::function<void(CompressionChoice&)> change;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {[](CompressionChoice& c) { c.fccHandler = vfw::MakeFourCC("MJPG"); }, "Video.Compressor=MJPG\r\n"},
+        {[](CompressionChoice& c) { c.useDataRate = true; }, "Video.BytesPerSecondOn=1\r\n"},
+        {[](CompressionChoice& c) { c.keyFrameEvery = 0; }, "Video.KeyFrameEvery=0\r\n"},
+        {[](CompressionChoice& c) {
+             c.frameSize = FrameSizeFit::Fit1280x720;
+             c.smoothFlicker = true;
+         },
+         "Video.FrameSize=1280x720\r\nVideo.SmoothFlicker=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        CompressionChoice choice = DefaultVideoChoice();
+        c.change(choice);
+        EXPECT_EQ(VideoSettingsLinesOf(choice), c.lines);
+        EXPECT_EQ(Read(SplitSettingsLines(VideoSettingsLinesOf(choice).toUtf8())), choice) << c.lines;
+    }
 }
 
 TEST(VideoSettingsLines, NoLineIsOneOfTheClassicThree) {

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/WindowFixture.h"
 
+#include "window/CheckList.h"
 #include "window/LabelColour.h"
 #include "window/OutlineShape.h"
+#include "window/PreviewImage.h"
+#include "window/PreviewScrollBar.h"
+#include "window/WindowLayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -48,6 +53,100 @@ TEST_F(WindowLayoutTest, EveryControlStandsWhereTheLayoutPutsIt) {
         EXPECT_EQ(control->isVisible(), p.visible) << p.name;
     }
     EXPECT_NE(w.findChild<QWidget*>("lstDIBList"), nullptr);
+}
+
+QRect PlacedAt(const Placement& p) { return QRect(Px(p.left), Px(p.top), Px(p.width), Px(p.height)); }
+
+bool Grows(const char* name) {
+    for (const char* growing : {"imgPreview", "HScroll1", "lblPreview", "lstDIBList"})
+        if (std::string(name) == growing) return true;
+    return false;
+}
+
+TEST_F(WindowLayoutTest, ThePreviewAndTheListTakeTheRoomOfALargerWindowAndGiveItBack) {
+    fMain& w = Start();
+    EXPECT_EQ(w.minimumSize(), QSize(914, 633)) << "the classic size is the smallest";
+    EXPECT_EQ(w.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) << "and it can be maximised";
+
+    w.resize(914 + 600, 633 + 300);
+    ASSERT_EQ(w.size(), QSize(1514, 933));
+    // 200 of the 300 pixels of height to the preview, 100 to the list; all the width to both.
+    EXPECT_EQ(w.imgPreview->geometry(), QRect(344, 8, 564 + 600, 423 + 200));
+    EXPECT_EQ(w.HScroll1->geometry(), QRect(344, 416 + 200, 564 + 600, 17)) << "over the preview's bottom";
+    EXPECT_EQ(w.lblPreview->geometry(), QRect(344, 434 + 200, 564 + 600, 25));
+    EXPECT_EQ(w.lstDIBList->geometry(), QRect(8, 456 + 200, 900 + 600, 169 + 100));
+    for (const Placement& p : placements)
+        if (!Grows(p.name)) {
+            EXPECT_EQ(w.findChild<QWidget*>(p.name)->geometry(), PlacedAt(p)) << p.name;
+        }
+
+    w.resize(1000, 640);
+    EXPECT_EQ(w.imgPreview->geometry(), QRect(344, 8, 564 + 86, 423 + 4));
+    EXPECT_EQ(w.lstDIBList->geometry(), QRect(8, 456 + 4, 900 + 86, 169 + 3));
+
+    // Back at the classic size, or asked for less, everything is where it was.
+    for (QSize size : {QSize(914, 633), QSize(600, 400)}) {
+        w.resize(size);
+        EXPECT_EQ(w.size(), QSize(914, 633));
+        for (const Placement& p : placements)
+            EXPECT_EQ(w.findChild<QWidget*>(p.name)->geometry(), PlacedAt(p)) << p.name;
+        EXPECT_EQ(w.lstDIBList->geometry(), QRect(8, 456, 900, 169));
+    }
+    EXPECT_EQ(GrowingPlacesFor(QSize(100, 100)), GrowingPlacesFor(DefaultWindowSize));
+}
+
+TEST_F(WindowLayoutTest, ThePreviewShowsAPictureInItsOwnProportions) {
+    struct Case {
+        QSize picture, area;
+        QRect drawn;
+    };
+    const Case cases[] = {
+        {{640, 480}, {564, 423}, {0, 0, 564, 423}},     // 4:3 fills the classic preview
+        {{1280, 960}, {564, 423}, {0, 0, 564, 423}},
+        {{600, 400}, {564, 423}, {0, 23, 564, 376}},    // 3:2, bands above and below
+        {{400, 600}, {564, 423}, {141, 0, 282, 423}},   // upright, bands at the sides
+        {{640, 480}, {1164, 623}, {167, 0, 830, 623}},  // a wide window
+        {{16, 12}, {1164, 623}, {167, 0, 830, 623}},    // small pictures are drawn large
+        {{640, 480}, {0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PreviewImage::PictureRect(c.picture, c.area), c.drawn) << c.picture.width() << "x" << c.picture.height();
+
+    // As painted: a 3:2 picture in the classic preview leaves the window's colour above and below.
+    fMain& w = Start();
+    QImage picture(600, 400, QImage::Format_RGB888);
+    picture.fill(QColor(250, 0, 0));
+    w.imgPreview->SetPicture(picture);
+    const QImage shown = w.grab(w.imgPreview->geometry()).toImage();
+    EXPECT_EQ(shown.pixelColor(282, 10), QColor(72, 91, 71));
+    EXPECT_EQ(shown.pixelColor(282, 211), QColor(250, 0, 0));
+    EXPECT_EQ(shown.pixelColor(282, 412), QColor(72, 91, 71));
+}
+
+TEST_F(WindowLayoutTest, AGrownPreviewShowsItsPictureDecodedAgainForItsSize) {
+    AddPicture(WorkFolder(), "IMG_0001.jpg", 1280, 960);
+    fMain& w = Start();
+    ASSERT_TRUE(w.imgPreview->HasPicture());
+    EXPECT_EQ(w.imgPreview->Picture().size(), QSize(640, 480)) << "half size covers the classic preview";
+    EXPECT_EQ(w.imgPreview->ViewSize(), QSize(564, 423) * w.devicePixelRatio());
+
+    w.resize(1514, 933);
+    QTest::qWait(400);
+    EXPECT_EQ(w.imgPreview->Picture().size(), QSize(1280, 960)) << "the whole picture for a preview of 1164 x 623";
+    w.resize(914, 633);
+    QTest::qWait(400);
+    EXPECT_EQ(w.imgPreview->Picture().size(), QSize(640, 480));
+}
+
+TEST_F(WindowLayoutTest, CtrlQClosesTheWindowAsItsCloseBoxDoes) {
+    fMain& w = Start();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.txtFPS, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(ReadSettings(), (WorkFolder() + "/\r\nUseErrorChecking\r\nFPS15\r\n").toUtf8()) << "shut down as a close does";
+    EXPECT_EQ(w.txtFPS->text(), "15") << "no Q typed";
+    EXPECT_EQ(programEnd.ends, 0);
 }
 
 TEST_F(WindowLayoutTest, ColoursAndFontsFollowTheScheme) {
