@@ -135,8 +135,8 @@ QString FramesHeld(const BatchMovieHost& host) {
     if (const int empty = host.EmptyFramesInFile(); empty > 0)
         text += QStringLiteral(" (%1 empty)").arg(empty);
     if (const int leftOut = host.OfAnotherSize().Count(); leftOut > 0)
-        text += QStringLiteral("; %1 left out for their size")
-                    .arg(Counted(leftOut, QStringLiteral("picture"), QStringLiteral("pictures")));
+        text += leftOut == 1 ? QStringLiteral("; 1 picture left out for its size")
+                             : QStringLiteral("; %1 pictures left out for their size").arg(leftOut);
     return text;
 }
 

@@ -83,7 +83,7 @@ TEST_F(BatchReportTest, EveryPictureTheMovieGoesWithoutIsNamedWithWhyAlsoWhenQui
     WriteTestJpeg(one + "/IMG_2.jpg", 64, 42, 2);
     const ProgramRun single = RunProgram({"--make-movie", movie, "--overwrite", "one"}, Work());
     EXPECT_EQ(Lines(single.standardError).last(),
-              "flickbrook: '" + movie + "' complete: 1 frame; 1 picture left out for their size");
+              "flickbrook: '" + movie + "' complete: 1 frame; 1 picture left out for its size");
 }
 
 TEST_F(BatchReportTest, BeyondTwentyPicturesTheRestAreCountedAndNamesAreShownAsPlainText) {

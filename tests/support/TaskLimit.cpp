@@ -5,6 +5,7 @@
 #include <QFile>
 #include <cerrno>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -26,11 +27,15 @@ uid_t TaskLimitUser() {
 void GiveToTaskLimitUser(const QString& path) {
     if (!Root()) return;
     const uid_t user = TaskLimitUser();
-    lchown(QFile::encodeName(path).constData(), user, user);
+    auto give = [user](const QString& entry) {
+        if (lchown(QFile::encodeName(entry).constData(), user, user) != 0)
+            ADD_FAILURE() << "cannot hand " << entry.toStdString() << " over";
+    };
+    give(path);
     QDirIterator entries(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                          QDirIterator::Subdirectories);
     while (entries.hasNext())
-        lchown(QFile::encodeName(entries.next()).constData(), user, user);
+        give(entries.next());
 }
 
 bool EnterTaskLimit(int threads) {
