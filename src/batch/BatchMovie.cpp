@@ -28,6 +28,11 @@ QString Quoted(const QString& text) {
     return '\'' + text + '\'';
 }
 
+// The range's mistake: it ends `beyond` what the movie can have ("then the number of ...").
+QString RangeBeyond(const PictureRange& range, const QString& beyond) {
+    return QStringLiteral("--range %1-%2: Argument 2 is greater %3").arg(range.first).arg(range.last).arg(beyond);
+}
+
 // What can be checked before any picture is read (minutes on a large folder): that the movie's
 // folder takes a file, and that the range lies within the candidates.
 std::optional<int> CheckBeforeReading(const BatchChoices& choices, const BatchCandidates& candidates,
@@ -39,19 +44,13 @@ std::optional<int> CheckBeforeReading(const BatchChoices& choices, const BatchCa
     }
     const int names = static_cast<int>(candidates.paths.size());
     if (choices.range && choices.range->last > MaxListPictures && names > MaxListPictures) {
-        report.Problem(QStringLiteral("--range %1-%2: Argument 2 is greater than %3, the most pictures a movie "
-                                      "can be made of")
-                           .arg(choices.range->first)
-                           .arg(choices.range->last)
-                           .arg(MaxListPictures));
+        report.Problem(RangeBeyond(
+            *choices.range, QStringLiteral("than %1, the most pictures a movie can be made of").arg(MaxListPictures)));
         return BatchExit::BadArguments;
     }
     if (choices.range && choices.range->last > names && names > 0) {
-        report.Problem(QStringLiteral("--range %1-%2: Argument 2 is greater then the number of pictures in the "
-                                      "folder (%3)")
-                           .arg(choices.range->first)
-                           .arg(choices.range->last)
-                           .arg(names));
+        report.Problem(
+            RangeBeyond(*choices.range, QStringLiteral("then the number of pictures in the folder (%1)").arg(names)));
         return BatchExit::BadArguments;
     }
     return std::nullopt;
@@ -99,13 +98,10 @@ std::optional<int> CheckAgainstList(const BatchChoices& choices, const BatchPict
     const int count = static_cast<int>(list.pictures.size());
     if (choices.range && choices.range->last > count) {
         // Only pictures that decode are counted; the left-out ones were named just before.
-        report.Problem(
-            QStringLiteral("--range %1-%2: Argument 2 is greater then the number of pictures in the "
-                           "folder%3 (%4)")
-                .arg(choices.range->first)
-                .arg(choices.range->last)
-                .arg(list.leftOut.IsEmpty() ? QString() : QStringLiteral(" that decode"))
-                .arg(count));
+        report.Problem(RangeBeyond(*choices.range, QStringLiteral("then the number of pictures in the folder%1 (%2)")
+                                                       .arg(list.leftOut.IsEmpty() ? QString()
+                                                                                   : QStringLiteral(" that decode"))
+                                                       .arg(count)));
         return BatchExit::BadArguments;
     }
     if (const QString picture = PictureAtOutput(choices.outputPath, list.pictures); !picture.isEmpty()) {
