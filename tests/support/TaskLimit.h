@@ -18,9 +18,11 @@ bool TaskLimitPossible(int threads);
 uid_t TaskLimitUser();
 // Hands `path` and everything under it to TaskLimitUser().
 void GiveToTaskLimitUser(const QString& path);
-// Sets the limit on the calling process, which must have no threads besides the caller (a child
-// right after fork). Only async-signal-safe calls; false when a step failed.
+// Sets the limit on the calling process, a child right after fork that is about to start a
+// program: `present` tasks are there already (the program's first thread). Only
+// async-signal-safe calls; false when a step failed.
 bool EnterTaskLimit(int threads);
+bool EnterTaskLimit(int threads, unsigned long present);
 // Runs `body` in a forked child under the limit and gives back its result: -1 when the child could
 // not be limited, died or took longer than `seconds` (a hang).
 int RunUnderTaskLimit(int threads, const std::function<int()>& body, int seconds = 60);
