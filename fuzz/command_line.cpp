@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case StartAction::Refuse:
         // One line that says what is wrong, and a status a script can tell apart.
         Require(request.errors.endsWith('\n') && request.errors.count('\n') == 1);
-        Require(request.exitStatus == (request.movieAsked ? BatchExit::BadArguments : 1));
+        Require(request.exitStatus == BatchExit::BadArguments);
         break;
     case StartAction::PrintHelp:
     case StartAction::PrintVersion:
