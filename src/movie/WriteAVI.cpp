@@ -156,6 +156,10 @@ void fMain::MovieCommonEnd(MovieRun& run) {
         // Without this the last "Frame ... saved." would read as if the movie were complete.
         lblStatus->setText(QStringLiteral("Movie stopped: ") + stopReason);
     }
+    // No yield runs while the file is completed (a second or more for a long movie): clicks and
+    // keys of that time wait in the queue. They are the movie's, taken as its yields take them
+    // (the list focus follows the scroller), not changes that overwrite its end texts afterwards.
+    DoEvents();
     RestoreWindow();
 }
 

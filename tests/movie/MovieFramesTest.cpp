@@ -38,12 +38,14 @@ TEST_F(MovieFramesTest, ReverseOrderWritesMarkedEntriesBackwardsAndPreviewsEvery
     EXPECT_EQ(Std(observer.captions), Std(QStringList({base + " Press Esc to cancel movie creation",
                                                        "Frame 7", base, "Frame 2", base})));
     EXPECT_EQ(observer.previewPositions, std::vector<int>{5});
+    // The last yield, which takes what the user did while the file was completed, finds the end
+    // texts.
     EXPECT_EQ(Std(observer.statuses.mid(1)),
               Std(QStringList({"Frame number 7 saved to video", "Frame number 5 saved to video",
-                               "Frame number 2 saved to video"})));
+                               "Frame number 2 saved to video", ""})));
     EXPECT_EQ(Std(observer.progress.mid(1)),
               Std(QStringList({"Creating movie frame 7 of 10", "Creating movie frame 5 of 10",
-                               "Creating movie frame 2 of 10"})));
+                               "Creating movie frame 2 of 10", "AVI is ready"})));
     EXPECT_EQ(Std(shell.opened), Std(QStringList{movie}));
     EXPECT_EQ(w.lblStatus->text(), "");
     EXPECT_EQ(w.lblPreview->text(), "AVI is ready");
@@ -93,6 +95,8 @@ TEST_F(MovieFramesTest, ForwardOrderWritesEveryMarkedEntryWithTheForwardTexts) {
         statuses << QStringLiteral("Esc=cancel.  Frame %1 saved.").arg(p);
         progress << QStringLiteral("Creating movie frame %1 of 7").arg(p);
     }
+    statuses << "";
+    progress << "AVI is ready";
     EXPECT_EQ(Std(observer.statuses.mid(1)), Std(statuses));
     EXPECT_EQ(Std(observer.progress.mid(1)), Std(progress));
     EXPECT_EQ(observer.previewPositions, (std::vector<int>{0, 5}));
@@ -166,7 +170,7 @@ TEST_F(MovieFramesTest, PictureOfAnotherSizeLeavesItsPositionEmpty) {
     EXPECT_EQ(w.lblFouteHB->text(), "0");
     EXPECT_EQ(Std(observer.statuses.mid(1)),
               Std(QStringList({"Esc=cancel.  Frame 0 saved.", "Esc=cancel.  Frame 2 saved.",
-                               "Esc=cancel.  Frame 4 saved."})));
+                               "Esc=cancel.  Frame 4 saved.", ""})));
     const uint32_t frameBytes = 32 * 3 * 24;
     EXPECT_EQ(ChunkSizes(movie), (std::vector<uint32_t>{frameBytes, 0, frameBytes, 0, frameBytes}));
     EXPECT_EQ(ProbeOf(movie.toStdString()).framePts, (std::vector<int64_t>{0, 2, 4}));

@@ -7,6 +7,7 @@
 #include "window/PreviewScrollBar.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -52,6 +53,25 @@ TEST_F(MovieScrollerTest, AChangeTheMovieOutlivedShowsNothingAfterTheMoviesEnd) 
         EXPECT_EQ(w.lstDIBList->ListIndex(), w.HScroll1->Value()) << "list focus and scroller agree";
         EXPECT_FALSE(w.Busy);
     }
+}
+
+TEST_F(MovieScrollerTest, ClicksWhileTheMovieIsCompletedMoveOnlyTheFocusAndLeaveTheEndTexts) {
+    const QStringList pictures = MakePictures("pics", 12);
+    fMain& w = StartWithList("pics", pictures);
+    ScriptMovie("ending.avi");
+    // No yield runs while the file is completed: input of that time waits in the queue.
+    shell.whenOpening = [&] {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+            QCoreApplication::postEvent(w.HScroll1, new QKeyEvent(type, Qt::Key_Left, Qt::NoModifier));
+    };
+
+    w.cmdWriteAVI_Click();
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(shell.opened.size(), 1);
+    EXPECT_EQ(w.lblPreview->text(), "AVI is ready");
+    EXPECT_EQ(w.HScroll1->Value(), 10) << "the click was taken";
+    EXPECT_EQ(w.lstDIBList->ListIndex(), w.HScroll1->Value()) << "list focus and scroller agree";
 }
 
 } // namespace

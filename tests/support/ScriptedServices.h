@@ -10,6 +10,7 @@
 #include "video/CompressionDialog.h"
 
 #include <QStringList>
+#include <functional>
 #include <deque>
 #include <optional>
 #include <gtest/gtest.h>
@@ -121,7 +122,12 @@ public:
 class RecordingShell : public IShell {
 public:
     QStringList opened;
-    void OpenDocument(const QString& path) override { opened << path; }
+    // Runs as the movie is opened: what a user does while the window finishes the movie.
+    std::function<void()> whenOpening;
+    void OpenDocument(const QString& path) override {
+        opened << path;
+        if (whenOpening) whenOpening();
+    }
 };
 
 class RecordingProgramEnd : public IProgramEnd {
