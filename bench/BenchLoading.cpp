@@ -2,6 +2,7 @@
 // Loading the list, validating while loading, and scrubbing the preview, on a real window.
 
 #include "Bench.h"
+#include "BenchWindow.h"
 
 #include "platform/DirListing.h"
 #include "platform/FileDialogService.h"
@@ -30,120 +31,6 @@
 #include <vector>
 
 namespace {
-// Services that answer nothing: the benchmarks never reach a dialog.
-struct SilentMessageBox : IMessageBox {
-    MsgAnswer Show(const QString&, MsgButtons, MsgIcon, const QString&) override { return MsgAnswer::Ok; }
-};
-struct SilentInputBox : IInputBox {
-    QString Ask(const QString&, const QString&, const QString&) override { return {}; }
-};
-struct NoFileDialogs : IFileDialogs {
-    bool Run(const FileDialogRequest&, FileDialogAnswer&) override { return false; }
-};
-struct NoCompressionDialog : ICompressionDialog {
-    bool Choose(const std::vector<CompressorOffer>&, uint32_t, CompressionChoice&) override { return false; }
-};
-struct NoShell : IShell {
-    void OpenDocument(const QString&) override {}
-};
-struct NoProgramEnd : IProgramEnd {
-    void EndNow() override {}
-};
-struct FolderVolumes : IVolumes {
-    QStringList paths;
-    QStringList MountPaths() override { return paths; }
-};
-
-// A window of its own in a private folder tree, the working folder being `pictures`.
-class BenchWindow {
-public:
-    BenchWindow() {
-        for (const char* sub : {"program", "temp", "pictures"})
-            QDir(root_.path()).mkpath(sub);
-        volumes_.paths = {QStringLiteral("/"), root_.path() + '/'};
-        ProgramEnvironment env;
-        env.programFolder = root_.path() + "/program";
-        env.temp = root_.path() + "/temp";
-        env.systemTemp = *env.temp;
-        env.userConfigFolder = root_.path() + "/config";
-        env.workingDirectory = Pictures();
-        WindowServices services{messages_, inputs_, fileDialogs_, compression_, shell_, end_, volumes_};
-        window_ = std::make_unique<fMain>(services, env);
-    }
-    QString Pictures() const { return root_.path() + "/pictures"; }
-    fMain& Window() { return *window_; }
-    // Starts the window on the pictures folder (the census of start-up counts them).
-    void Start() {
-        window_->Load();
-        QApplication::processEvents();
-    }
-
-private:
-    QTemporaryDir root_;
-    SilentMessageBox messages_;
-    SilentInputBox inputs_;
-    NoFileDialogs fileDialogs_;
-    NoCompressionDialog compression_;
-    NoShell shell_;
-    NoProgramEnd end_;
-    FolderVolumes volumes_;
-    std::unique_ptr<fMain> window_;
-};
-
-QString Name(int i) {
-    return QStringLiteral("IMG_%1.jpg").arg(i, 5, 10, QChar('0'));
-}
-
-// A camera-like picture: smooth gradients with some detail, so the decoder does real work.
-QByteArray CameraJpeg(int width, int height, int seed) {
-    QImage image(width, height, QImage::Format_RGB888);
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = image.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = static_cast<uint8_t>((x * 255 / width + seed * 13) & 255);
-            row[3 * x + 1] = static_cast<uint8_t>((y * 255 / height) ^ ((x / 7 + seed) & 31));
-            row[3 * x + 2] = static_cast<uint8_t>(((x + y) / 3 + seed * 29) & 255);
-        }
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 90);
-    return bytes;
-}
-
-// Pictures made by make-frames.sh decode like camera files (generated gradients decode faster and
-// hide the decoder's cost): FB_BENCH_FRAMES names a folder holding them in subfolders named for
-// their size ("4000x3000/IMG_0001.jpg" ...). Copies `count` of them into `folder`, false when there
-// are not enough.
-bool CopyCameraFrames(const QString& folder, int count, int width, int height) {
-    const QString root = qEnvironmentVariable("FB_BENCH_FRAMES");
-    if (root.isEmpty()) return false;
-    const QDir source(root + QStringLiteral("/%1x%2").arg(width).arg(height));
-    const QStringList names = source.entryList({QStringLiteral("IMG_*.jpg")}, QDir::Files, QDir::Name);
-    if (names.size() < count) {
-        std::printf("  %s holds %d pictures, %d wanted: generating them instead\n",
-                    qPrintable(source.path()), static_cast<int>(names.size()), count);
-        return false;
-    }
-    for (int i = 0; i < count; ++i)
-        if (!QFile::copy(source.filePath(names[i]), folder + '/' + Name(i))) return false;
-    std::printf("  pictures from %s\n", qPrintable(source.path()));
-    return true;
-}
-
-void WritePictures(const QString& folder, int count, int width, int height, int distinct) {
-    if (width && CopyCameraFrames(folder, count, width, height)) return;
-    std::vector<QByteArray> kinds;
-    for (int k = 0; k < distinct; ++k)
-        kinds.push_back(width ? CameraJpeg(width, height, k) : QByteArray());
-    for (int i = 0; i < count; ++i) {
-        QFile f(folder + '/' + Name(i));
-        f.open(QIODevice::WriteOnly);
-        f.write(kinds[static_cast<size_t>(i) % kinds.size()]);
-    }
-}
-
 // The decoder floor for one picture on show: decode at the preview's scale, stretch and paint.
 double ShowOnce(fMain& w, const QString& path) {
     const double t0 = BenchNow();
@@ -191,7 +78,7 @@ FB_BENCH("loading/names-30000", "load 30,000 pictures without validation (names 
     // Only the first picture must decode, for the census; the others are never opened.
     WritePictures(bench.Pictures(), 1, 640, 480, 1);
     for (int i = 1; i < total; ++i)
-        QFile(bench.Pictures() + '/' + Name(i)).open(QIODevice::WriteOnly);
+        QFile(bench.Pictures() + '/' + BenchPictureName(i)).open(QIODevice::WriteOnly);
     bench.Start();
     fMain& w = bench.Window();
     w.chkErrorChecking->setChecked(false);
@@ -225,13 +112,13 @@ FB_BENCH("loading/validate-120", "load 120 camera pictures (4000 x 3000) with va
     bench.Start();
     fMain& w = bench.Window();
     w.chkErrorChecking->setChecked(true);
-    const QSize decoded = w.LoadPreviewPicture(bench.Pictures() + '/' + Name(0)).size();
+    const QSize decoded = w.LoadPreviewPicture(bench.Pictures() + '/' + BenchPictureName(0)).size();
 
     // The floor is taken before and after the load, so that both see the same machine.
     auto floorRun = [&] {
         double sum = 0;
         for (int i = 0; i < total; ++i)
-            sum += ShowOnce(w, bench.Pictures() + '/' + Name(i));
+            sum += ShowOnce(w, bench.Pictures() + '/' + BenchPictureName(i));
         return sum;
     };
     const double floorBefore = floorRun();

@@ -15,8 +15,12 @@ _flickbrook() {
             COMPREPLY=($(compgen -W '3840x2160 2560x1440 1920x1080 1280x720' -- "$cur"))
             return
             ;;
+        --order)
+            COMPREPLY=($(compgen -W 'name time' -- "$cur"))
+            return
+            ;;
         --make-movie)
-            _filedir avi
+            _filedir '@(avi|mp4)'
             return
             ;;
         --fps | --quality | --every | --range)

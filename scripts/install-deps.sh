@@ -13,13 +13,18 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
   dpkg-dev file desktop-file-utils appstream appstream-util lintian man-db bash-completion binutils
+  # Independent readers the movie tests play the movies back with.
+  gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-base-apps gstreamer1.0-plugins-good
+  gstreamer1.0-libav mpv
 )
 for flag in "$@"; do
   case "$flag" in
     --desktop) packages+=(xdotool imagemagick at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-daemon dbus-bin) ;;
     # The movie benchmark's camera-like pictures are drawn with ImageMagick and written by cjpeg.
     --bench) packages+=(imagemagick libjpeg-turbo-progs) ;;
-    *) echo "usage: $0 [--desktop] [--bench]" >&2; exit 2 ;;
+    # A real browser for the MP4 test that opens a movie in a web page; without it that test is skipped.
+    --browser) packages+=(chromium) ;;
+    *) echo "usage: $0 [--desktop] [--bench] [--browser]" >&2; exit 2 ;;
   esac
 done
 

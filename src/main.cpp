@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/BatchMovie.h"
+#include "platform/NativeNames.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/Volumes.h"
 #include "video/QtCompressionDialog.h"
@@ -10,7 +11,6 @@
 #include "window/fMain.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <optional>
@@ -35,14 +35,14 @@ bool NeedsNoWindow(const StartRequest& request, const QStringList& arguments) {
 
 int main(int argc, char** argv) {
     // Answered before the window system starts: no widget, no display, no platform plugin.
+    // The arguments as the bytes they are (a name need not be UTF-8), not as Qt decodes them.
     const QStringList arguments = ArgumentsOf(argc, argv);
-    const StartRequest firstReading = ReadCommandLine(arguments, QDir::currentPath());
+    const StartRequest firstReading = ReadCommandLine(arguments, CurrentFolder());
     if (NeedsNoWindow(firstReading, arguments)) {
         QCoreApplication app(argc, argv);
-        StartRequest request = ReadCommandLine(QCoreApplication::arguments(), QDir::currentPath());
+        StartRequest request = ReadCommandLine(arguments, CurrentFolder());
         if (request.action == StartAction::MakeMovie)
-            return MakeMovieWithoutWindow(request.movie,
-                                          QFileInfo(QCoreApplication::arguments()[0]).fileName());
+            return MakeMovieWithoutWindow(request.movie, QFileInfo(arguments[0]).fileName());
         if (!HasDisplay(arguments)) request = WithoutDisplay(request, arguments);
         return EndWithoutWindow(request);
     }
@@ -51,14 +51,15 @@ int main(int argc, char** argv) {
     // Where the display cannot be reached, a command line refused anyway is told as a refusal.
     const StartRequest withoutDisplay = WithoutDisplay(firstReading, arguments);
     StartWindowSystem([&] { application.emplace(argc, argv); },
-                      {withoutDisplay.errors.toLocal8Bit(), withoutDisplay.exitStatus});
+                      {NativeName(withoutDisplay.errors), withoutDisplay.exitStatus});
     QApplication& app = *application;
     QApplication::setApplicationName(QStringLiteral("Flickbrook"));
     QApplication::setApplicationVersion(QLatin1String(ProgramVersion));
     QGuiApplication::setDesktopFileName(QLatin1String(DesktopId));
     QApplication::setStyle(QStringLiteral("Fusion"));
-    // Read again now that Qt has taken out the options it knows itself (-style, -platform, ...).
-    const StartRequest request = ReadCommandLine(QCoreApplication::arguments(), QDir::currentPath());
+    // Read again now that Qt has taken out the options it knows itself (-style, -platform, ...):
+    // it leaves the others in argv.
+    const StartRequest request = ReadCommandLine(ArgumentsOf(argc, argv), CurrentFolder());
     if (request.action != StartAction::ShowWindow) return EndWithoutWindow(request);
     PrintMessages(request);
 

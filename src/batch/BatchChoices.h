@@ -2,6 +2,7 @@
 #pragma once
 
 #include "video/CompressionChoice.h"
+#include "video/MovieContainer.h"
 
 #include <QString>
 #include <cstdint>
@@ -17,6 +18,7 @@ struct PictureRange {
 // Everything a movie made from the command line is made with.
 struct BatchChoices {
     QString outputPath; // absolute
+    vfw::MovieContainer container = vfw::MovieContainer::Avi; // from the name's ending
     QString folder;     // absolute, the folder whose pictures become the frames
     int32_t framesPerSecond = 15;
     // The compressor, its quality, the frame size and flicker smoothing, as the compression
@@ -26,6 +28,7 @@ struct BatchChoices {
     std::optional<PictureRange> range;
     bool reverse = false;
     bool validate = true; // decode each picture while listing and leave out those that fail
+    bool byCaptureTime = false; // the list in the order the pictures were taken, not by name
     bool overwrite = false;
     bool quiet = false;
     bool operator==(const BatchChoices&) const = default;

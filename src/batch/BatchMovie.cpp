@@ -14,12 +14,17 @@
 #include "batch/StopSignals.h"
 #include "batch/VideoErrorText.h"
 #include "bitmap/SizeMismatchMarker.h"
+#include "folder/CaptureOrder.h"
 #include "folder/ListCandidates.h"
+#include "movie/MovieFileProblem.h"
 #include "movie/MovieWriter.h"
 #include "pictures/PictureCodec.h"
+#include "platform/NativeNames.h"
 #include "platform/RuntimeError.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <unistd.h>
 
 namespace {
 using Clock = ProgressReport::Clock;
@@ -63,6 +68,7 @@ std::optional<int> ListPictures(const BatchChoices& choices, const BatchCandidat
                  static_cast<int>(candidates.paths.size()), Clock::now());
     BatchListing how;
     how.validate = choices.validate;
+    how.byCaptureTime = choices.byCaptureTime;
     how.stopRequested = [] { return StopSignals::Received() != 0; };
     how.candidateDone = [&report](int seen) { report.Update(seen, Clock::now()); };
     list = CheckBatchCandidates(candidates, how);
@@ -75,6 +81,7 @@ std::optional<int> ListPictures(const BatchChoices& choices, const BatchCandidat
     // A problem, not a notice: what is missing from the movie is told also when quiet.
     for (const QString& line : UndecodableLines(list.leftOut))
         report.Problem(line);
+    if (list.withoutCaptureTime > 0) report.Notice(WithoutTimeText(list.withoutCaptureTime));
     if (list.leftOutBeyondLimit)
         report.Notice(
             QStringLiteral("only the first %1 pictures of the folder are used").arg(MaxListPictures));
@@ -104,7 +111,7 @@ std::optional<int> CheckAgainstList(const BatchChoices& choices, const BatchPict
                                                        .arg(count)));
         return BatchExit::BadArguments;
     }
-    if (const QString picture = PictureAtOutput(choices.outputPath, list.pictures); !picture.isEmpty()) {
+    if (const QString picture = PictureAtOutput(choices.outputPath, list.candidates); !picture.isEmpty()) {
         report.Problem(QStringLiteral("%1 is the picture %2, which is never written over")
                            .arg(Quoted(choices.outputPath), Quoted(QFileInfo(picture).fileName())));
         return BatchExit::BadArguments;
@@ -112,7 +119,10 @@ std::optional<int> CheckAgainstList(const BatchChoices& choices, const BatchPict
     return std::nullopt;
 }
 
-QString WriteFailure(const QString& outputPath, int32_t result) {
+// A full disk and a name taken meanwhile are told as such, the other failures by their code.
+QString WriteFailure(const QString& outputPath, int32_t result, const MovieWriter& writer) {
+    const QString problem = MovieFileProblem(outputPath, writer.OpenedFile(), writer.FramesPlanned());
+    if (!problem.isEmpty()) return problem;
     return QStringLiteral("Could not open %1 for writing. (%2)")
         .arg(Quoted(outputPath), VideoErrorText(result));
 }
@@ -136,20 +146,40 @@ QString FramesHeld(const BatchMovieHost& host) {
     return text;
 }
 
+// What a run that must end at once still does, on the signals' thread: the movie cut to its
+// last whole frame and in place, the temporary bitmap gone, and a line that says so. Standard
+// error is written directly: the report belongs to the thread that is being cut short.
+void EndMovieAtOnce(const QString& prefix, const QString& outputPath, int frameTotal, BatchTempBitmap& temporary) {
+    const std::vector<MovieFileEnd> ends = AVIFileEndAtOnce();
+    temporary.Remove();
+    const bool kept = !ends.empty() && ends.front().Kept;
+    const QString said =
+        kept ? QStringLiteral("stopped at once: %1 holds the first %2 of %3")
+                   .arg(Quoted(outputPath))
+                   .arg(ends.front().Positions)
+                   .arg(Counted(frameTotal, QStringLiteral("frame"), QStringLiteral("frames")))
+             : QStringLiteral("stopped at once; no movie was kept at %1").arg(Quoted(outputPath));
+    // A progress bar stands on the line without its end.
+    const QByteArray line = (isatty(STDERR_FILENO) ? "\n" : "") + NativeName(prefix + said) + '\n';
+    (void)!write(STDERR_FILENO, line.constData(), static_cast<size_t>(line.size()));
+}
+
 // Writes the movie through the window's movie writer; the exit status.
 int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const std::vector<bool>& marks,
-               ProgressReport& report) {
-    const BatchTempBitmap temporary;
+               ProgressReport& report, const QString& prefix) {
+    BatchTempBitmap temporary;
     if (temporary.Path().isEmpty()) {
         report.Problem(temporary.Problem());
         return BatchExit::MovieNotWritten;
     }
     MovieSettings settings;
     settings.outputPath = choices.outputPath;
+    settings.replace = choices.overwrite;
     settings.framesPerSecond = choices.framesPerSecond;
     settings.reverse = choices.reverse;
     settings.temporaryBitmap = temporary.Path();
     settings.compression = choices.compression;
+    settings.container = choices.container;
 
     if (const QString note = EvenSizeNote(choices.compression, list.pictures.front()); !note.isEmpty())
         report.Notice(note);
@@ -160,6 +190,9 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
     ReportedMessages messages(report);
     BatchMovieHost host(list.pictures, marks, report);
     MovieWriter writer(std::move(settings), file, surface, marker, messages, host);
+    StopSignals::EndAtOnce([&, total = host.FrameTotal()] { EndMovieAtOnce(prefix, choices.outputPath, total, temporary); });
+    // Nothing of this run is left to save once it has left here.
+    const auto noLonger = qScopeGuard([] { StopSignals::EndAtOnce(nullptr); });
     MovieOutcome outcome = MovieOutcome::Stopped;
     try {
         outcome = writer.Run();
@@ -179,7 +212,7 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
         return BatchExit::Complete;
     case MovieOutcome::Cancelled:
         if (completion < 0) {
-            report.Problem(WriteFailure(choices.outputPath, completion));
+            report.Problem(WriteFailure(choices.outputPath, completion, writer));
             return BatchExit::MovieNotWritten;
         }
         report.Problem(QStringLiteral("stopped: %1 holds the first %2 of %3")
@@ -197,7 +230,7 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
     case MovieOutcome::OptionsCancelled:
     case MovieOutcome::VideoCallFailed:
     case MovieOutcome::CompletionFailed:
-        report.Problem(WriteFailure(choices.outputPath, writer.Result()));
+        report.Problem(WriteFailure(choices.outputPath, writer.Result(), writer));
         return BatchExit::MovieNotWritten;
     }
     return BatchExit::MovieNotWritten;
@@ -206,8 +239,9 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
 
 int MakeMovieWithoutWindow(const BatchChoices& choices, const QString& programName) {
     StopSignals stopSignals;
-    ProgressReport report(ProgressStyleForStandardError(choices.quiet), programName + QStringLiteral(": "),
-                          WriteToStandardError, StandardErrorColumns());
+    const QString prefix = programName + QStringLiteral(": ");
+    ProgressReport report(ProgressStyleForStandardError(choices.quiet), prefix, WriteToStandardError,
+                          StandardErrorColumns());
 
     const BatchCandidates candidates = ListBatchCandidates(choices.folder);
     if (const std::optional<int> status = CheckBeforeReading(choices, candidates, report)) return *status;
@@ -216,5 +250,5 @@ int MakeMovieWithoutWindow(const BatchChoices& choices, const QString& programNa
     if (const std::optional<int> status = CheckAgainstList(choices, list, report)) return *status;
     const std::vector<bool> marks =
         BatchMarks(static_cast<int>(list.pictures.size()), choices.everyNth, choices.range);
-    return WriteMovie(choices, list, marks, report);
+    return WriteMovie(choices, list, marks, report, prefix);
 }

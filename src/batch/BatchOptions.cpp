@@ -6,6 +6,8 @@
 #include "batch/OutputPath.h"
 #include "marking/RangeReading.h"
 #include "movie/FrameRate.h"
+#include "movie/MovieFileType.h"
+#include "platform/NativeNames.h"
 #include "video/FrameSizeFit.h"
 
 #include <QCommandLineParser>
@@ -117,10 +119,45 @@ QString ReadValues(const QCommandLineParser& parser, BatchChoices& c) {
     return {};
 }
 
-QString FolderProblem(const QFileInfo& folder) {
-    if (!folder.exists()) return QStringLiteral("no such folder");
-    if (!folder.isDir()) return QStringLiteral("not a folder");
-    if (!folder.isReadable() || !folder.isExecutable()) return QStringLiteral("the folder cannot be opened");
+// The movie's type, from its name's ending; for an MP4 movie the compressor it can hold, H.264
+// unless another was asked for. The first mistake, or empty.
+QString ReadMovieType(const QCommandLineParser& parser, const QString& typed, BatchChoices& c) {
+    const std::optional<vfw::MovieContainer> container = ContainerOfName(typed);
+    if (!container) return Quoted(typed) + QStringLiteral(": the movie's name must end in .avi or .mp4");
+    c.container = *container;
+    if (c.container != vfw::MovieContainer::Mp4) return {};
+    if (parser.isSet(Compressor)) {
+        if (!vfw::ContainerTakes(c.container, c.compression.fccHandler))
+            return ValueMistake(Compressor, parser.value(Compressor), QStringLiteral("an MP4 movie holds h264 or mpeg4"));
+        return {};
+    }
+    const QStringList available = AvailableCompressorNames();
+    for (const char* name : {"h264", "mpeg4"}) {
+        if (!available.contains(QLatin1String(name))) continue;
+        c.compression.fccHandler = *CompressorNamed(QLatin1String(name));
+        return {};
+    }
+    return Quoted(typed) + QStringLiteral(": this build has neither h264 nor mpeg4 for an MP4 movie");
+}
+
+// --order name|time: the list in name order (the default) or in the order the pictures were taken.
+const QString Order = QStringLiteral("order");
+
+QString ReadOrder(const QCommandLineParser& parser, BatchChoices& c) {
+    if (!parser.isSet(Order)) return {};
+    const QString text = parser.value(Order);
+    if (text.compare(QStringLiteral("time"), Qt::CaseInsensitive) == 0)
+        c.byCaptureTime = true;
+    else if (text.compare(QStringLiteral("name"), Qt::CaseInsensitive) != 0)
+        return ValueMistake(Order, text, QStringLiteral("the orders are name and time"));
+    return {};
+}
+
+QString FolderProblem(const QString& folder) {
+    const FileKind kind = KindAt(folder);
+    if (kind == FileKind::Missing) return QStringLiteral("no such folder");
+    if (kind != FileKind::Folder) return QStringLiteral("not a folder");
+    if (!MayOpenFolder(folder)) return QStringLiteral("the folder cannot be opened");
     return {};
 }
 } // namespace
@@ -129,22 +166,26 @@ void AddBatchOptions(QCommandLineParser& parser) {
     const QString compressors = AvailableCompressorNames().join(", ");
     parser.addOptions({
         {MakeMovie,
-         QStringLiteral("Makes the movie <movie.avi> from the pictures of <folder> without the window, "
-                        "then ends: exit status 0 when the movie is complete, 2 for a mistake on the "
+         QStringLiteral("Makes the movie <movie> from the pictures of <folder> without the window, "
+                        "an AVI file when its name ends in .avi, an MP4 file when it ends in .mp4 "
+                        "(in any case), then ends: exit status 0 when the movie is complete, 2 for a mistake on the "
                         "command line, 3 when the folder has no pictures, 4 when the movie could not "
                         "be written, 130, 143 or 129 when stopped by Ctrl-C, SIGTERM or SIGHUP (the "
                         "movie then holds the frames written so far)."),
-         QStringLiteral("movie.avi")},
+         QStringLiteral("movie")},
         {Fps, QStringLiteral("Frames per second, 1 to 30, rounded to a whole number (default 15)."),
          QStringLiteral("n")},
-        {Compressor, QStringLiteral("The compressor: %1 (default mjpeg). %2").arg(compressors, EvenSizeHelp()).trimmed(),
+        {Compressor,
+         QStringLiteral("The compressor: %1 (default mjpeg; for an MP4 movie h264 or mpeg4, default h264). %2")
+             .arg(compressors, EvenSizeHelp())
+             .trimmed(),
          QStringLiteral("name")},
         {Quality, QStringLiteral("Quality from 0 to 100 for the compressors that have one (default 75)."),
          QStringLiteral("q")},
         {Every, QStringLiteral("Only every Nth picture: pictures 1, N+1, 2N+1 and so on, N from 1 to 100."),
          QStringLiteral("n")},
         {Range,
-         QStringLiteral("Only pictures A to B, counted from 1 in the folder's order. With --every, the "
+         QStringLiteral("Only pictures A to B, counted from 1 in the list's order. With --every, the "
                         "pictures of the range that every Nth keeps."),
          QStringLiteral("A-B")},
         {Reverse, QStringLiteral("Backwards, from the last picture to the first.")},
@@ -156,9 +197,16 @@ void AddBatchOptions(QCommandLineParser& parser) {
         {SmoothFlicker, QStringLiteral("Smooth flicker, as the compression dialog's choice.")},
         {NoCheck, QStringLiteral("Lists the pictures without decoding them first: faster, and a picture that "
                                  "does not decode repeats the frame before it.")},
-        {Overwrite, QStringLiteral("Replaces <movie.avi> when it exists.")},
+        {Overwrite, QStringLiteral("Replaces <movie> when it exists.")},
         {Quiet, QStringLiteral("No progress on standard error, only problems.")},
     });
+    parser.addOption(
+        {Order,
+         QStringLiteral("The order of the frames: name (the default, the folder's natural name "
+                        "order) or time (the order the pictures were taken, by their EXIF capture "
+                        "time; pictures without one follow in name order). --range, --every and "
+                        "--reverse count in this order."),
+         QStringLiteral("name|time")});
 }
 
 bool AsksForMovie(const QStringList& arguments) {
@@ -174,6 +222,7 @@ QString MovieOptionWithoutMovie(const QCommandLineParser& parser) {
     for (const QString& name :
          {Fps, Compressor, Quality, Every, Range, Reverse, Size, SmoothFlicker, NoCheck, Overwrite, Quiet})
         if (parser.isSet(name)) return QStringLiteral("--") + name;
+    if (parser.isSet(Order)) return QStringLiteral("--") + Order;
     return {};
 }
 
@@ -191,21 +240,23 @@ BatchReading ReadBatchOptions(const QCommandLineParser& parser, const QString& w
     c.overwrite = parser.isSet(Overwrite);
     c.quiet = parser.isSet(Quiet);
     if (const QString m = ReadValues(parser, c); !m.isEmpty()) return mistake(m);
+    if (const QString m = ReadOrder(parser, c); !m.isEmpty()) return mistake(m);
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) return mistake(QStringLiteral("--make-movie needs the folder of the pictures"));
     if (positional.size() > 1) return mistake(QStringLiteral("Only one folder can be named."));
     const QDir work(workingFolder);
-    const QFileInfo folder(work.absoluteFilePath(positional[0]));
+    const QString folder = QDir::cleanPath(work.absoluteFilePath(positional[0]));
     if (positional[0].isEmpty()) return mistake(QStringLiteral("'': no such folder"));
     if (const QString p = FolderProblem(folder); !p.isEmpty())
         return mistake(Quoted(positional[0]) + ": " + p);
-    c.folder = QDir::cleanPath(folder.absoluteFilePath());
+    c.folder = folder;
 
     const QString out = parser.value(MakeMovie);
     if (out.isEmpty()) return mistake(QStringLiteral("--make-movie needs the name of the movie file"));
     c.outputPath = QDir::cleanPath(work.absoluteFilePath(out));
     if (const QString p = OutputPathProblem(c.outputPath, c.overwrite); !p.isEmpty())
         return mistake(Quoted(out) + ": " + p);
+    if (const QString m = ReadMovieType(parser, out, c); !m.isEmpty()) return mistake(m);
     return r;
 }

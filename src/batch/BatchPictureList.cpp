@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/BatchPictureList.h"
 
+#include "folder/CaptureOrder.h"
 #include "folder/ListCandidates.h"
+#include "pictures/ExifTime.h"
 #include "pictures/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
@@ -26,8 +28,10 @@ BatchCandidates ListBatchCandidates(const QString& folder) {
 
 BatchPictureList CheckBatchCandidates(const BatchCandidates& candidates, const BatchListing& how) {
     BatchPictureList list;
+    list.candidates = candidates.paths;
     list.listingProblem = candidates.listingProblem;
     int seen = 0;
+    std::vector<std::optional<CaptureTime>> times;
     for (const QString& path : candidates.paths) {
         if (static_cast<int>(list.pictures.size()) >= MaxListPictures) {
             list.leftOutBeyondLimit = true;
@@ -37,11 +41,20 @@ BatchPictureList CheckBatchCandidates(const BatchCandidates& candidates, const B
             list.stopped = true;
             break;
         }
-        if (const QString fault = how.validate ? PictureFault(path) : QString(); fault.isEmpty())
+        if (const QString fault = how.validate ? PictureFault(path) : QString(); fault.isEmpty()) {
             list.pictures.push_back(path);
-        else
+            if (how.byCaptureTime) times.push_back(ReadCaptureTime(path));
+        } else {
             list.leftOut.Add(path, fault);
+        }
         if (how.candidateDone) how.candidateDone(++seen);
+    }
+    if (how.byCaptureTime && !list.stopped) {
+        std::vector<QString> ordered;
+        for (const int i : CaptureTimeOrder(times, LocalUtcOffsetSeconds()))
+            ordered.push_back(list.pictures[static_cast<size_t>(i)]);
+        list.pictures = std::move(ordered);
+        list.withoutCaptureTime = CountWithoutTime(times);
     }
     return list;
 }

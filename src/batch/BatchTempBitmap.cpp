@@ -1,24 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/BatchTempBitmap.h"
 
-#include "platform/PrivateTempFolder.h"
-
-BatchTempBitmap::BatchTempBitmap() {
-    const QString temp = qEnvironmentVariable("TEMP");
-    const QString folder = temp.isEmpty() ? SystemTempFolder() : temp;
-    file_.setFileTemplate(folder + QStringLiteral("/tmp_flickbrook-XXXXXX.bmp"));
-    // Made at once, for the user alone; closed again, since the movie writes it by its name.
-    if (file_.open())
-        file_.close();
-    else
-        problem_ =
-            QStringLiteral("no temporary bitmap can be made in '%1': %2").arg(folder, file_.errorString());
-}
+BatchTempBitmap::BatchTempBitmap()
+    : shared_(SharedTempFolder(qEnvironmentVariableIsSet("TEMP") ? std::optional(qEnvironmentVariable("TEMP"))
+                                                                  : std::nullopt)),
+      folder_(shared_) {}
 
 QString BatchTempBitmap::Path() const {
-    return problem_.isEmpty() ? file_.fileName() : QString();
+    const QString folder = folder_.Path();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/tmp_flickbrook.bmp");
 }
 
 QString BatchTempBitmap::Problem() const {
-    return problem_;
+    if (folder_.Path().isEmpty())
+        return QStringLiteral("no temporary bitmap can be made in '%1': %2").arg(shared_, folder_.Problem());
+    return {};
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/ProgressReport.h"
 
+#include "platform/NativeNames.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -113,7 +115,7 @@ void ProgressReport::Line(const QString& text) {
 }
 
 void ProgressReport::Write(const QString& text) {
-    write_(text.toLocal8Bit());
+    write_(NativeName(text));
 }
 
 void ProgressReport::DrawBar(int done, Clock::time_point now) {

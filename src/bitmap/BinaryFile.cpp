@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bitmap/BinaryFile.h"
 
+#include "platform/NativeNames.h"
 #include "platform/RuntimeError.h"
 
 #include <QFile>
@@ -16,7 +17,7 @@ BinaryFile::~BinaryFile() {
 int BinaryFile::Open(const QString& path, Mode mode) {
     Close();
     if (path.contains(QChar(0))) return ErrNo::BadFileName;
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = NativeName(path);
     // O_NONBLOCK keeps a fifo swapped in for the file from hanging the program; it changes
     // nothing for regular files.
     const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;

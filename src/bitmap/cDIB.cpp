@@ -2,8 +2,9 @@
 #include "bitmap/cDIB.h"
 
 #include "bitmap/BinaryFile.h"
-#include "platform/RuntimeError.h"
 #include "platform/DesktopServices.h"
+#include "platform/NativeNames.h"
+#include "platform/RuntimeError.h"
 
 #include <QFile>
 #include <algorithm>
@@ -27,7 +28,7 @@ bool cDIB::FileExists(const QString& path) const {
     // A NUL inside the name would quietly cut it short at the system call.
     if (path.isEmpty() || path.contains(QChar(0))) return false;
     struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::stat(NativeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void cDIB::ShowMessage(const QString& text, bool critical) {

@@ -3,6 +3,7 @@
 
 #include "batch/BatchExitStatus.h"
 #include "batch/BatchOptions.h"
+#include "platform/NativeNames.h"
 #include "window/FolderChoice.h"
 #include "window/ProgramInfo.h"
 
@@ -116,14 +117,14 @@ StartRequest WithoutDisplay(const StartRequest& request, const QStringList& argu
 QStringList ArgumentsOf(int argc, const char* const* argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << NameFromNative(argv[i]);
     return arguments;
 }
 
 void PrintMessages(const StartRequest& request) {
     if (!request.output.isEmpty()) {
-        std::fputs(request.output.toLocal8Bit().constData(), stdout);
+        std::fputs(NativeName(request.output).constData(), stdout);
         std::fflush(stdout);
     }
-    if (!request.errors.isEmpty()) std::fputs(request.errors.toLocal8Bit().constData(), stderr);
+    if (!request.errors.isEmpty()) std::fputs(NativeName(request.errors).constData(), stderr);
 }

@@ -41,7 +41,8 @@ bool DisplayNamed(const QStringList& arguments, const QProcessEnvironment& envir
 // do instead; anything else stands.
 StartRequest WithoutDisplay(const StartRequest& request, const QStringList& arguments);
 
-// The program's arguments as text, before any application object exists.
+// The program's arguments as text, each keeping its bytes (NativeNames.h): a file name given need
+// not be UTF-8.
 QStringList ArgumentsOf(int argc, const char* const* argv);
 
 // Writes the request's texts to standard output and standard error.

@@ -3,6 +3,7 @@
 
 #include "dialogs/FilterList.h"
 #include "platform/CommonDialogs.h"
+#include "platform/NativeNames.h"
 #include "platform/RuntimeError.h"
 #include "platform/ShellFolders.h"
 
@@ -127,7 +128,7 @@ bool cFileDlg::ShowDialog(Dialog dialog, QString& path, QString& title) {
 bool cFileDlg::ExistFile(const QString& path) const {
     if (path.isEmpty() || path.contains(QChar(0))) return false;
     struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::stat(NativeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 QString cFileDlg::VBGetFileTitle(const QString& path) const {

@@ -32,6 +32,7 @@ void fMain::Dirlist_Change() {
 void fMain::TakeCensus(bool startUp) {
     const auto rule = ErrorRule::FlagAndGoOn;
     const bool change = !startUp;
+    StopPlayback();
     // Nothing read ahead in the folder shown before is wanted any more.
     Previews().Drop();
     if (change) lstDIBList->Clear();

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/fMain.h"
 
+#include "folder/CaptureOrder.h"
 #include "folder/GrowingList.h"
 #include "folder/LeftOutPictures.h"
 #include "folder/ListCandidates.h"
-#include "folder/ValidationAhead.h"
+#include "folder/LoadReadAhead.h"
 #include "pictures/PictureCodec.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
@@ -35,6 +36,25 @@ private:
     uint32_t& running_;
     uint32_t outer_;
 };
+
+// Puts the entries of a complete list in the order the pictures were taken; each entry keeps its
+// mark, and PictureFiles follows the list.
+void PutInCaptureOrder(fMain& w, const std::vector<std::optional<CaptureTime>>& times) {
+    const int count = w.lstDIBList->ListCount();
+    if (static_cast<size_t>(count) != times.size()) return;
+    const std::vector<int> order = CaptureTimeOrder(times, LocalUtcOffsetSeconds());
+    std::vector<QString> paths(order.size());
+    std::vector<bool> marks(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        paths[i] = w.PictureFiles[static_cast<size_t>(order[i])];
+        marks[i] = w.lstDIBList->Selected(order[i]);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (order[static_cast<size_t>(i)] == i) continue;
+        w.PictureFiles[static_cast<size_t>(i)] = paths[static_cast<size_t>(i)];
+        w.lstDIBList->SetEntry(i, paths[static_cast<size_t>(i)], marks[static_cast<size_t>(i)]);
+    }
+}
 } // namespace
 
 // Fills the list with the folder's pictures, each marked. The load yields once per candidate; a
@@ -43,6 +63,7 @@ private:
 void fMain::cmdFileOpen_Click() {
     // A census or a movie under way owns the list and the one directory listing.
     if (Busy && LoadingGeneration != ListGeneration) return;
+    StopPlayback();
 
     Busy = true;
     SetTextColour(lblPreview, QColor(0, 0, 0));
@@ -66,13 +87,17 @@ void fMain::cmdFileOpen_Click() {
     if (superseded()) return;
 
     const bool validate = chkErrorChecking->isChecked();
+    // Entries go into the list in name order as they are checked; once they are all in, they are put
+    // in the order the pictures were taken.
+    const bool byTime = chkCaptureOrder->isChecked();
+    std::vector<std::optional<CaptureTime>> times;
     bool leftOut = false;
     LeftOutPictures leftOutPictures;
     {
         // The preview is not held back: with validation the user sees each picture as it is checked.
         RepaintThrottle paints{lstDIBList, HScroll1, lblPreview};
         GrowingList growing(lstDIBList);
-        const ValidationAhead ahead(validate, Previews(), LoadFolder, DirEntry, imgPreview->ViewSize());
+        LoadReadAhead ahead(validate, byTime, Previews(), LoadFolder, DirEntry, imgPreview->ViewSize());
         for (QString path = candidates.Next(); !path.isEmpty(); path = candidates.Next()) {
             // The pictures beyond the list's capacity are left out.
             if (PictureCount >= MaxListPictures) {
@@ -82,6 +107,7 @@ void fMain::cmdFileOpen_Click() {
             paints.BeforeYield();
             DoEvents();
             if (superseded()) return;
+            const std::optional<CaptureTime> time = byTime ? ahead.TimeOf(path) : std::nullopt;
             // Only this candidate's own decode decides; a flag left by earlier steps does not.
             const bool valid = !validate || Guard(rule, [&] {
                 try {
@@ -93,6 +119,7 @@ void fMain::cmdFileOpen_Click() {
             });
             if (valid && Guard(rule, [&] { lstDIBList->AddItem(path); })) {
                 PictureFiles[PictureCount] = path;
+                if (byTime) times.push_back(time);
                 Guard(rule, [this] { lstDIBList->SetSelected(PictureCount, true); });
                 lblPreview->setText((validate ? QStringLiteral("Loading and validating picture %1")
                                               : QStringLiteral("Loading picture %1"))
@@ -106,11 +133,16 @@ void fMain::cmdFileOpen_Click() {
             // Esc: the folder ends here, with the picture in hand.
             if (LoadStopRequested) break;
         }
+        if (byTime) PutInCaptureOrder(*this, times);
     }
 
-    lblStatus->setText(leftOut ? QStringLiteral("Files loaded: only the first %1 pictures of this folder")
-                                     .arg(CheckList::MaxEntries)
-                               : QStringLiteral("Files loaded"));
+    QStringList status;
+    if (leftOut)
+        status << QStringLiteral("Files loaded: only the first %1 pictures of this folder")
+                      .arg(CheckList::MaxEntries);
+    if (const int withoutTime = CountWithoutTime(times); withoutTime > 0)
+        status << WithoutTimeText(withoutTime);
+    lblStatus->setText(status.isEmpty() ? QStringLiteral("Files loaded") : status.join(QStringLiteral("; ")));
     ShowLeftOutTip(lblStatus, QStringLiteral("Left out of the list:"), UndecodableLines(leftOutPictures));
     for (QPushButton* b : {cmdMarkAll, cmdUnMarkAll, cmdMarkRange, cmdWriteAVI, cmdMarkEveryNth})
         b->setEnabled(true);

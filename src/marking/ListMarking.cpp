@@ -32,6 +32,10 @@ void SetAllMarks(fMain& w, bool marked) {
 
 // The list has already toggled the mark on Space, so the label states the new mark.
 void fMain::lstDIBList_KeyUp(int keyCode, int) {
+    if (keyCode == KeyCode::Return) {
+        TogglePlayback();
+        return;
+    }
     if (keyCode == KeyCode::Space && lstDIBList->ListCount() > 0)
         ShowMarkInLabel(lblPreview, lstDIBList->Selected(HScroll1->Value()));
     FollowFocusedEntry(*this);

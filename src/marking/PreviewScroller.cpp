@@ -30,6 +30,8 @@ private:
 // every yield. The nesting is bounded: beyond MaxScrollNesting a change only notes that the value
 // moved, and the innermost change running shows the newest value once more before it returns.
 void fMain::HScroll1_Change() {
+    // The user takes the scroller over from a playback.
+    if (Playing() && !PlaybackMoving) StopPlayback();
     if (ScrollNesting >= MaxScrollNesting) {
         ScrollChangeMissed = true;
         return;
@@ -48,6 +50,16 @@ void fMain::HScroll1_Change() {
 // nested, and the focus and the label must end up describing the latest value.
 void fMain::FollowScroller() {
     const auto rule = ErrorRule::GoOnSilently;
+    // A playback has shown the picture already, and reads its own pictures ahead; it does not yield
+    // between its pictures either.
+    if (PlaybackMoving) {
+        Guard(rule, [this] { lstDIBList->SetListIndex(HScroll1->Value()); });
+        Guard(rule, [this] {
+            const int v = HScroll1->Value();
+            ShowMarkInLabel(lblPreview, lstDIBList->Selected(v), v + 1);
+        });
+        return;
+    }
     if (!Busy) {
         Guard(rule, [this] {
             const int v = HScroll1->Value();
@@ -77,6 +89,10 @@ void fMain::HScroll1_Scroll() {
 }
 
 void fMain::HScroll1_KeyUp(int keyCode, int) {
+    if (keyCode == KeyCode::Return) {
+        TogglePlayback();
+        return;
+    }
     if (keyCode != KeyCode::Space || lstDIBList->ListCount() == 0) return;
     const int v = HScroll1->Value();
     const bool marked = !lstDIBList->Selected(v);

@@ -7,6 +7,7 @@
 #include "movie/MovieHost.h"
 #include "movie/ReadAheadPictureLevels.h"
 #include "pictures/PictureCodec.h"
+#include "platform/NativeNames.h"
 #include "platform/RuntimeError.h"
 
 #include <QFile>
@@ -40,9 +41,12 @@ MovieOutcome MovieWriter::Run() {
 }
 
 MovieOutcome MovieWriter::Steps() {
-    result_ = AVIFileOpen(&file_, QFile::encodeName(settings_.outputPath).constData(), OF_WRITE | OF_CREATE,
-                          nullptr);
+    const uint32_t mode = OF_WRITE | OF_CREATE | (settings_.replace ? 0 : OF_NOREPLACE);
+    // An AVI movie names no file handler, as ever.
+    const CLSID* handler = settings_.container == vfw::MovieContainer::Mp4 ? &CLSID_MP4File : nullptr;
+    result_ = AVIFileOpen(&file_, NativeName(settings_.outputPath).constData(), mode, handler);
     if (result_ != 0) return MovieOutcome::VideoCallFailed;
+    opened_ = file_;
 
     dib_ = std::make_unique<cDIB>(messages_, marker_);
     if (host_.EntryCount() == 0) return Stop(QStringLiteral("there are no pictures in the list"));
@@ -74,6 +78,9 @@ bool MovieWriter::SetUpStreams() {
     streamInfo.dwRate = static_cast<uint32_t>(settings_.framesPerSecond);
     streamInfo.dwSuggestedBufferSize = static_cast<uint32_t>(dib_->SizeImage());
     SetRect(&streamInfo.rcFrame, 0, 0, dib_->Width(), dib_->Height());
+    // An MP4 movie keeps room for its index before the frames: for at most a frame per entry.
+    if (settings_.container == vfw::MovieContainer::Mp4)
+        streamInfo.dwLength = static_cast<uint32_t>(host_.EntryCount());
     result_ = AVIFileCreateStreamA(file_, &plain_, &streamInfo);
     if (result_ != 0) return false;
 
@@ -103,6 +110,8 @@ bool MovieWriter::SetUpStreams() {
 std::optional<MovieOutcome> MovieWriter::WriteFrames() {
     int32_t framePosition = 0;
     const int count = host_.EntryCount();
+    for (int p = 0; p < count; ++p)
+        if (host_.IsMarked(p)) ++framesPlanned_;
     host_.BeforeFrames(count);
     for (int step = 0; step < count; ++step) {
         const int p = settings_.reverse ? count - 1 - step : step;

@@ -21,10 +21,15 @@ struct BitmapPicture;
 // The choices one movie is made with.
 struct MovieSettings {
     QString outputPath;
+    // A file at outputPath is replaced when the movie is done; without, the movie takes the name
+    // only while it is free then.
+    bool replace = true;
     int32_t framesPerSecond = 15; // 1 to 30
     bool reverse = false;         // list positions from the last down to 0
     QString temporaryBitmap;      // where each picture is saved as a bitmap and read back
     HWND owner = 0;               // owner of the compression options dialog
+    // What the file is written as; the name has no say in it.
+    vfw::MovieContainer container = vfw::MovieContainer::Avi;
     // Given: the movie is compressed so, and no dialog is shown (a movie made without a window).
     std::optional<CompressionChoice> compression;
     // The next marked pictures decoded on worker threads while the loop works; off, each picture
@@ -72,6 +77,11 @@ public:
 
     int32_t Result() const { return result_; }
     const QString& StopReason() const { return stopReason_; }
+    // The movie file's handle, kept after its release to ask what became of the movie; 0 when
+    // none was opened.
+    PAVIFILE OpenedFile() const { return opened_; }
+    // The marked list positions when the frames began.
+    int FramesPlanned() const { return framesPlanned_; }
     // The file the step under way reads or writes; empty between steps.
     const QString& WorkingOn() const { return workingOn_; }
 
@@ -95,6 +105,8 @@ private:
     std::unique_ptr<cDIB> dib_;
     std::unique_ptr<FramesAhead> ahead_; // for the length of one run
     std::unique_ptr<MovieFlicker> flicker_; // when the confirmed choice smooths flicker
+    PAVIFILE opened_ = 0;
+    int framesPlanned_ = 0;
     PAVISTREAM plain_ = 0;
     PAVISTREAM compressed_ = 0;
     int32_t result_ = 0; // the last video call's result

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "movie/WindowMovieHost.h"
 
+#include "movie/MovieFileType.h"
 #include "movie/SurfacePreview.h"
 #include "window/CheckList.h"
 #include "window/LeftOutTip.h"
@@ -12,8 +13,8 @@
 
 #include <QLabel>
 
-WindowMovieHost::WindowMovieHost(fMain& window, bool reverse)
-    : w_(window), reverse_(reverse),
+WindowMovieHost::WindowMovieHost(fMain& window, bool reverse, vfw::MovieContainer container)
+    : w_(window), reverse_(reverse), container_(container),
       paints_(std::make_unique<RepaintThrottle>(std::initializer_list<QWidget*>{
           w_.lstDIBList, w_.HScroll1, w_.lblStatus, w_.lblPreview, w_.imgPreview})) {}
 
@@ -95,9 +96,11 @@ MovieStop WindowMovieHost::StopRequested() const {
 }
 
 void WindowMovieHost::BeforeCompletion() {
-    w_.lblStatus->setText(QStringLiteral("AVI file is ready"));
+    // An MP4 movie is not called an AVI file.
+    const QString type = ContainerName(container_);
+    w_.lblStatus->setText(type + QStringLiteral(" file is ready"));
     const QStringList notUsed = RepeatedFrameLines(notDecoded_) + OtherSizeLines(ofAnotherSize_);
     if (!notUsed.isEmpty()) ShowLeftOutTip(w_.lblStatus, QStringLiteral("Not in the movie as themselves:"), notUsed);
-    w_.lblPreview->setText(QStringLiteral("AVI is ready"));
+    w_.lblPreview->setText(type + QStringLiteral(" is ready"));
     w_.setWindowTitle(w_.CaptionBase);
 }

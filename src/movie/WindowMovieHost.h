@@ -3,6 +3,7 @@
 
 #include "folder/LeftOutPictures.h"
 #include "movie/MovieHost.h"
+#include "video/MovieContainer.h"
 
 #include <memory>
 
@@ -13,7 +14,7 @@ class fMain;
 // the loop, the status texts, caption and preview, the yields, and Esc or a close.
 class WindowMovieHost : public MovieHost {
 public:
-    WindowMovieHost(fMain& window, bool reverse);
+    WindowMovieHost(fMain& window, bool reverse, vfw::MovieContainer container = vfw::MovieContainer::Avi);
     ~WindowMovieHost() override;
     WindowMovieHost(const WindowMovieHost&) = delete;
     WindowMovieHost& operator=(const WindowMovieHost&) = delete;
@@ -35,6 +36,7 @@ public:
 private:
     fMain& w_;
     bool reverse_;
+    vfw::MovieContainer container_;
     // Positions can follow each other far faster than a screen shows them: what the loop moves
     // and writes is painted at the throttle's pace, and once more, as it stands, at the end.
     std::unique_ptr<RepaintThrottle> paints_;

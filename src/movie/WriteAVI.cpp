@@ -4,6 +4,8 @@
 #include "bitmap/SizeMismatchMarker.h"
 #include "dialogs/cFileDlg.h"
 #include "movie/FrameRate.h"
+#include "movie/MovieFileProblem.h"
+#include "movie/MovieFileType.h"
 #include "movie/MovieRun.h"
 #include "movie/MovieWriter.h"
 #include "movie/WindowMovieHost.h"
@@ -11,6 +13,7 @@
 #include "window/FolderList.h"
 #include "window/KeyCodes.h"
 #include "window/PictureSurface.h"
+#include "platform/DirListing.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -19,6 +22,9 @@
 #include <QPushButton>
 
 namespace {
+const QString Mp4Filter = QStringLiteral("MP4 movie (*.mp4)|*.mp4");
+constexpr int32_t Mp4FilterIndex = 2;
+
 // Marks a movie as running for exactly as long as the command's body runs, however it leaves.
 class RunningMovie {
 public:
@@ -45,6 +51,7 @@ void fMain::RestoreWindow() {
 void fMain::cmdWriteAVI_Click() {
     // Buttons enabled by an Esc come alive before the cancelled loop has left; one movie at a time.
     if (MovieRunning) return;
+    StopPlayback();
     ++MoviesBegun;
     SetCommandsEnabled(false);
     Busy = true;
@@ -90,20 +97,32 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
     run.fileDialog = std::make_unique<cFileDlg>([this] { return Dirlist->Path(); });
     run.fileDialog->SetDefaultExt(QStringLiteral("avi"));
     run.fileDialog->SetDlgTitle(QStringLiteral("Choose a filename to save AVI to..."));
-    run.fileDialog->SetFilter(QStringLiteral("AVI Files|*.avi"));
+    // AVI first, the type the dialog proposes; MP4 for a movie to share.
+    run.fileDialog->SetFilter(QStringLiteral("AVI Files|*.avi|") + Mp4Filter);
     run.fileDialog->SetOwnerHwnd(hWnd());
     run.outputPath = QStringLiteral("TimeLapse.avi");
     QString fileTitle;
     if (!run.fileDialog->VBGetSaveFileName(run.outputPath, fileTitle)) return MovieEnd::Stopped;
 
+    if (QString problem; !HaveTempBitmapFolder(problem)) {
+        run.stopReason = problem;
+        return MovieEnd::CommonEnd;
+    }
     MovieSettings settings;
     settings.outputPath = run.outputPath;
+    // A name typed with its own ending says what it is; otherwise the type chosen in the dialog.
+    settings.container = ContainerOfName(run.outputPath)
+                             .value_or(run.fileDialog->FilterIndex() == Mp4FilterIndex ? vfw::MovieContainer::Mp4
+                                                                                       : vfw::MovieContainer::Avi);
+    // The save dialog asked before a file there is replaced; a file that takes a free name while
+    // the movie is made is the user's too.
+    settings.replace = NameTaken(run.outputPath);
     settings.framesPerSecond = rate.framesPerSecond;
     settings.reverse = chkReverse->isChecked();
     settings.temporaryBitmap = TempBitmapPath;
     settings.owner = hWnd();
     run.marker = std::make_unique<LabelMarker>(*lblFouteHB);
-    run.host = std::make_unique<WindowMovieHost>(*this, settings.reverse);
+    run.host = std::make_unique<WindowMovieHost>(*this, settings.reverse, settings.container);
     run.writer = std::make_unique<MovieWriter>(std::move(settings), AviFile, pibjpg2bmp->Picture(),
                                                *run.marker, services_.messageBox, *run.host);
 
@@ -143,6 +162,8 @@ MovieEnd fMain::LeaveCancelled() {
 void fMain::MovieCommonEnd(MovieRun& run) {
     const int32_t result = run.Result();
     const QString stopReason = run.StopReason();
+    const PAVIFILE opened = run.writer ? run.writer->OpenedFile() : 0;
+    const int framesPlanned = run.writer ? run.writer->FramesPlanned() : 0;
     run.fileDialog.reset();
     // The bitmap object goes with the writer, and whatever of the streams and the file it holds.
     run.writer.reset();
@@ -150,8 +171,10 @@ void fMain::MovieCommonEnd(MovieRun& run) {
     // A caption left at "Press Esc to cancel" or "Frame n" would tell of a movie no longer made.
     setWindowTitle(CaptionBase);
     if (result != 0) {
-        MsgBox(QStringLiteral("Could not open %1 for writing.").arg(run.outputPath), MsgButtons::Ok,
-               MsgIcon::Information);
+        // A full disk or a name taken meanwhile is said as such; every other failure as before.
+        const QString problem = MovieFileProblem(run.outputPath, opened, framesPlanned);
+        MsgBox(problem.isEmpty() ? QStringLiteral("Could not open %1 for writing.").arg(run.outputPath) : problem,
+               MsgButtons::Ok, MsgIcon::Information);
     } else if (!stopReason.isEmpty()) {
         // Without this the last "Frame ... saved." would read as if the movie were complete.
         lblStatus->setText(QStringLiteral("Movie stopped: ") + stopReason);
@@ -164,8 +187,9 @@ void fMain::MovieCommonEnd(MovieRun& run) {
 }
 
 void fMain::Form_KeyUp(int keyCode, int) {
-    // Esc also stops a list load that is under way.
+    // Esc also stops a list load that is under way, and a playback in the preview.
     if (keyCode == KeyCode::Escape) StopListLoad();
+    if (keyCode == KeyCode::Escape) StopPlayback();
     // Esc cancels a running movie; outside a movie it has nothing to cancel.
     if (keyCode != KeyCode::Escape || !MovieRunning) return;
     CancelMovie();

@@ -10,12 +10,18 @@
 #include <cstdint>
 
 using vfw::AVI_SAVE_OPTIONS;
+using vfw::CLSID;
+using vfw::CLSID_AVIFile;
+using vfw::CLSID_MP4File;
 using vfw::AVI_STREAM_INFO;
+using vfw::MovieFileEnd;
 using vfw::PAVIFILE;
 using vfw::PAVISTREAM;
 using vfw::RECT;
 
 using vfw::AVIFileCreateStreamA;
+using vfw::AVIFileEnded;
+using vfw::AVIFileEndAtOnce;
 using vfw::AVIFileExit;
 using vfw::AVIFileInit;
 using vfw::AVIFileOpen;
@@ -34,6 +40,7 @@ using vfw::AVIIF_KEYFRAME;
 using vfw::ICMF_CHOOSE_DATARATE;
 using vfw::ICMF_CHOOSE_KEYFRAME;
 using vfw::OF_CREATE;
+using vfw::OF_NOREPLACE;
 using vfw::OF_WRITE;
 
 inline constexpr char streamtypeVIDEO[] = "vids";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/PictureCodec.h"
 
+#include "platform/NativeNames.h"
 #include "platform/RuntimeError.h"
 #include "platform/UniqueFd.h"
 
@@ -92,14 +93,15 @@ void SavePictureAsBitmap(const BitmapPicture& picture, const QString& path) {
     // No O_TRUNC: the file is checked first, then overwritten in place and cut to length. O_NOFOLLOW
     // keeps a link planted at the path from redirecting the write; O_NONBLOCK keeps a fifo from
     // blocking the open.
-    const int fd = open(QFile::encodeName(path).constData(),
+    const int fd = open(NativeName(path).constData(),
                         O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
     if (fd < 0) Raise(errno == ELOOP || errno == ENXIO ? ErrNo::PathFileAccess : ErrorNumberFromErrno(errno));
     UniqueFd file(fd);
     struct stat st {};
     if (fstat(fd, &st) != 0) RaiseWriteError(errno);
-    // Someone else's file at our path is not ours to fill with the user's pictures.
-    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) Raise(ErrNo::PathFileAccess);
+    // Someone else's file at our path is not ours to fill with the user's pictures, nor is a file
+    // with another name somewhere else: the pictures would reach it through that name.
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink > 1) Raise(ErrNo::PathFileAccess);
 
     auto headers = BitmapHeaders(picture, pixelBytes);
     iovec parts[2] = {{headers.data(), headers.size()},

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/FileIdentity.h"
 
+#include "platform/NativeNames.h"
+
 #include <QFile>
 
 namespace {
@@ -22,6 +24,6 @@ FileIdentity FileIdentity::Of(const struct stat& st) {
 
 std::optional<FileIdentity> CurrentIdentity(const QString& path) {
     struct stat st {};
-    if (path.isEmpty() || stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    if (path.isEmpty() || stat(NativeName(path).constData(), &st) != 0) return std::nullopt;
     return FileIdentity::Of(st);
 }

@@ -2,6 +2,7 @@
 #include "pictures/JpegDecoding.h"
 
 #include "pictures/PictureCodec.h"
+#include "platform/NativeNames.h"
 #include "platform/RuntimeError.h"
 #include "platform/UniqueFd.h"
 
@@ -222,7 +223,7 @@ void JpegDecoder::Check(int result) {
 void JpegDecoder::ReadFile(const QString& path) {
     identity_ = {};
     // Non-blocking, so that a fifo given as a picture cannot hang the program in open().
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = open(NativeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) Raise(ErrorNumberFromErrno(errno));
     const UniqueFd file(fd);
     struct stat st {};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/PictureReadAhead.h"
 
+#include "pictures/ExifTime.h"
 #include "pictures/JpegDecoding.h"
 
 #include <QHash>
@@ -33,6 +34,14 @@ struct PictureReadAhead::Job {
         return Path == path && ForSaving == forSaving && (forSaving || View == view);
     }
     bool Busy() const { return State == Step::Reading || State == Step::Decoding; }
+};
+
+struct PictureReadAhead::TimeJob {
+    enum class Step { Queued, Reading, Done };
+    QString Path; // set when made
+    // Under the lock.
+    Step State = Step::Queued;
+    std::optional<CaptureTime> Time;
 };
 
 namespace {
@@ -146,6 +155,43 @@ std::vector<PictureReadAhead::FinishedView> PictureReadAhead::TakeFinishedViews(
     return finished;
 }
 
+void PictureReadAhead::ExpectTimes(const std::vector<QString>& paths) {
+    std::lock_guard lock(mutex_);
+    std::deque<TimeJobPtr> times;
+    for (const QString& path : paths) {
+        auto job = std::make_shared<TimeJob>();
+        job->Path = path;
+        times.push_back(std::move(job));
+    }
+    // A read under way finishes into a job nobody holds any more.
+    times_.swap(times);
+    nextTime_ = 0;
+    StartWorkersLocked();
+    changed_.notify_all();
+}
+
+std::optional<CaptureTime> PictureReadAhead::TakeTime(const QString& path) {
+    {
+        std::unique_lock lock(mutex_);
+        // The caller's turn is at the front, or a few times after it when it passed over some; a
+        // time asked for out of turn is read on the spot and leaves the order as it was.
+        const auto window = times_.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(times_.size(), 64));
+        const auto turn =
+            std::find_if(times_.begin(), window, [&](const TimeJobPtr& job) { return job->Path == path; });
+        if (turn != window) {
+            const size_t taken = static_cast<size_t>(turn - times_.begin()) + 1;
+            const TimeJobPtr job = *turn;
+            times_.erase(times_.begin(), turn + 1);
+            nextTime_ = nextTime_ > taken ? nextTime_ - taken : 0;
+            if (job->State != TimeJob::Step::Queued) {
+                changed_.wait(lock, [&] { return job->State == TimeJob::Step::Done; });
+                return job->Time;
+            }
+        }
+    }
+    return ReadCaptureTime(path);
+}
+
 void PictureReadAhead::KeepSpareLocked(std::vector<uint8_t>&& bits) {
     if (bits.capacity() == 0 || spares_.size() >= static_cast<size_t>(maxWorkers_) ||
         heldBytes_ + spareBytes_ + bits.capacity() > settings_.BudgetBytes)
@@ -165,6 +211,8 @@ void PictureReadAhead::Drop() {
     workers.clear(); // joins: each worker ends after the step it is in
     std::lock_guard lock(mutex_);
     order_.clear();
+    times_.clear();
+    nextTime_ = 0;
     spares_.clear();
     spareBytes_ = 0;
     heldBytes_ = 0;
@@ -202,7 +250,16 @@ void PictureReadAhead::Work(std::stop_token stop) {
     --startingWorkers_;
     changed_.notify_all();
     while (!stop.stop_requested()) {
-        if (const JobPtr job = NextQueuedLocked()) {
+        // The caller's next picture comes first; times are read in a moment and come next.
+        const JobPtr job = NextQueuedLocked();
+        const TimeJobPtr time = job && job == order_.front() ? nullptr : NextTimeLocked();
+        if (time) {
+            --idleWorkers_;
+            RunTimeJob(time, lock);
+            ++idleWorkers_;
+            continue;
+        }
+        if (job) {
             --idleWorkers_;
             RunJob(job, decoder, stop, lock);
             ++idleWorkers_;
@@ -212,7 +269,8 @@ void PictureReadAhead::Work(std::stop_token stop) {
         lock.unlock();
         decoder.ReleaseBuffers();
         lock.lock();
-        changed_.wait(lock, stop, [&] { return NextQueuedLocked() != nullptr; });
+        changed_.wait(lock, stop,
+                      [&] { return NextQueuedLocked() != nullptr || NextTimeLocked() != nullptr; });
     }
 }
 
@@ -280,6 +338,24 @@ void PictureReadAhead::RunJob(const JobPtr& job, JpegDecoder& decoder, std::stop
     changed_.notify_all();
 }
 
+// Called and left with the lock held; reads without it.
+void PictureReadAhead::RunTimeJob(const TimeJobPtr& job, std::unique_lock<std::mutex>& lock) {
+    job->State = TimeJob::Step::Reading;
+    ++nextTime_;
+    ++runningSteps_;
+    lock.unlock();
+    std::optional<CaptureTime> time = ReadCaptureTime(job->Path);
+    lock.lock();
+    --runningSteps_;
+    job->Time = time;
+    job->State = TimeJob::Step::Done;
+    changed_.notify_all();
+}
+
+PictureReadAhead::TimeJobPtr PictureReadAhead::NextTimeLocked() const {
+    return nextTime_ < times_.size() ? times_[nextTime_] : nullptr;
+}
+
 // The first picture not started yet. Once the budget is spent, judged by the last picture's size,
 // only the caller's next picture is started: no file is read that could not be decoded yet.
 PictureReadAhead::JobPtr PictureReadAhead::NextQueuedLocked() const {
@@ -337,9 +413,10 @@ std::vector<std::vector<uint8_t>> PictureReadAhead::TrimSparesLocked() {
 }
 
 void PictureReadAhead::StartWorkersLocked() {
-    const auto pending = std::count_if(order_.begin(), order_.end(), [](const JobPtr& job) {
-        return job->State == Job::Step::Queued || job->Busy();
-    });
+    const auto pending =
+        std::count_if(order_.begin(), order_.end(),
+                      [](const JobPtr& job) { return job->State == Job::Step::Queued || job->Busy(); }) +
+        static_cast<std::ptrdiff_t>(times_.size() - nextTime_);
     const size_t wanted = static_cast<size_t>(std::min<std::ptrdiff_t>(maxWorkers_, pending));
     workers_.reserve(wanted);
     while (workers_.size() < wanted) {
@@ -360,7 +437,9 @@ void PictureReadAhead::StartWorkersLocked() {
 }
 
 bool PictureReadAhead::SettledLocked() const {
-    if (startingWorkers_ > 0 || runningSteps_ > 0 || (idleWorkers_ > 0 && NextQueuedLocked())) return false;
+    if (startingWorkers_ > 0 || runningSteps_ > 0 ||
+        (idleWorkers_ > 0 && (NextQueuedLocked() || NextTimeLocked())))
+        return false;
     // A worker that waits for the budget counts only while it has to.
     return std::none_of(order_.begin(), order_.end(), [&](const JobPtr& job) {
         return job->WantedBytes > 0 && MayReserveLocked(*job, job->WantedBytes);

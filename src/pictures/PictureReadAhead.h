@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "pictures/CaptureTime.h"
 #include "pictures/FileIdentity.h"
 #include "pictures/PictureCodec.h"
 
@@ -73,6 +74,15 @@ public:
     };
     std::vector<FinishedView> TakeFinishedViews();
 
+    // The capture times the caller will ask for next, in its order, each read from the EXIF block
+    // at its file's start. They wait for no picture but the caller's next, and need no budget.
+    // Replaces the times expected before; the pictures expected stay.
+    void ExpectTimes(const std::vector<QString>& paths);
+    // The caller's turn for the time of `path`. The times expected before it are dropped; a read
+    // under way is waited for, and one not started yet (or not expected) is read on the caller's
+    // thread: either way the answer is the same.
+    std::optional<CaptureTime> TakeTime(const QString& path);
+
     // Stops the workers, drops every picture and waits for the workers to end.
     void Drop();
 
@@ -82,12 +92,16 @@ public:
     // Bytes of the pictures held or being decoded, and of the spare buffers.
     size_t HeldBytes() const;
     int WorkerCount() const;
+    // The most workers it starts.
+    int MaxWorkers() const { return maxWorkers_; }
     // The name the workers carry (in /proc, debuggers and profilers).
     static constexpr const char* ThreadName = "picture-reader";
 
 private:
     struct Job;
     using JobPtr = std::shared_ptr<Job>;
+    struct TimeJob;
+    using TimeJobPtr = std::shared_ptr<TimeJob>;
 
     void Expect(const std::vector<QString>& paths, bool forSaving, QSize view);
     JobPtr TakeTurn(const QString& path, bool forSaving, QSize view, BitmapPicture* swapInto);
@@ -95,6 +109,8 @@ private:
     void RunJob(const JobPtr& job, JpegDecoder& decoder, std::stop_token stop,
                 std::unique_lock<std::mutex>& lock);
     JobPtr NextQueuedLocked() const;
+    TimeJobPtr NextTimeLocked() const;
+    void RunTimeJob(const TimeJobPtr& job, std::unique_lock<std::mutex>& lock);
     bool MayReserveLocked(const Job& job, size_t bytes) const;
     void DropJobLocked(Job& job);
     void KeepSpareLocked(std::vector<uint8_t>&& bits);
@@ -108,6 +124,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable_any changed_;
     std::deque<JobPtr> order_;
+    std::deque<TimeJobPtr> times_;
+    size_t nextTime_ = 0;     // the times before it are read or being read, none after it
     uint64_t generation_ = 0; // of the order, for telling the jobs it kept
     size_t heldBytes_ = 0;
     size_t lastBytes_ = 0; // the last picture's, a guess at the next one's

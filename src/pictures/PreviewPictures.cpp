@@ -51,6 +51,21 @@ void PreviewPictures::ExpectAround(const std::vector<QString>& paths, int count,
     readAhead_.ExpectForView(wanted, view);
 }
 
+void PreviewPictures::ExpectAhead(const std::vector<QString>& paths, QSize view) {
+    aroundIndex_ = true;
+    KeepFinished();
+    std::vector<QString> wanted;
+    for (const QString& path : paths)
+        if (!path.isEmpty() && !Fresh(path, view)) wanted.push_back(path);
+    readAhead_.ExpectForView(wanted, view);
+}
+
+std::optional<QImage> PreviewPictures::Ready(const QString& path, QSize view) {
+    KeepFinished();
+    if (const QImage* cached = Fresh(path, view)) return *cached;
+    return std::nullopt;
+}
+
 void PreviewPictures::StopExpecting() {
     readAhead_.Drop();
     aroundIndex_ = false;

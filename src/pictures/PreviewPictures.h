@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <list>
+#include <optional>
 #include <vector>
 
 // The preview's pictures: the ones shown lately and the ones read ahead for it, so that moving
@@ -36,6 +37,13 @@ public:
     // After picture `index` of the first `count` of `paths` was shown: its neighbours are read
     // ahead, more of them in the direction `index` last moved, and kept when they are done.
     void ExpectAround(const std::vector<QString>& paths, int count, int index, QSize view);
+
+    // The pictures wanted soon, in this order, for a caller that shows each only once it is ready
+    // (Ready) and never waits for one: those not kept yet are read ahead, and kept when done.
+    void ExpectAhead(const std::vector<QString>& paths, QSize view);
+    // The picture when it is decoded and its file unchanged; nothing otherwise. Never decodes, never
+    // waits.
+    std::optional<QImage> Ready(const QString& path, QSize view);
 
     // Drops what is read ahead and not loaded yet; what was loaded stays.
     void StopExpecting();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/AtomicFile.h"
 
+#include "platform/NativeNames.h"
 #include "platform/RuntimeError.h"
 
 #include <QFile>
@@ -11,7 +12,7 @@
 #include <unistd.h>
 
 void WriteFileAtomically(const QString& path, const QByteArray& bytes) {
-    const QByteArray target = QFile::encodeName(path);
+    const QByteArray target = NativeName(path);
     QByteArray temporary = target + ".XXXXXX";
     // Qt's own save file is not used: it renames over the old file even when a write has failed.
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -46,6 +47,16 @@ QString WithDefaultExtension(const QString& path, const QString& defaultExt) {
     const QString name = NameOf(path);
     if (defaultExt.isEmpty() || name.isEmpty() || ExtensionDot(name) >= 0) return path;
     return path + u'.' + defaultExt;
+}
+
+// The ending a name typed without one gets: with a default extension asked for, the chosen type's
+// when its pattern is a single ending ("*.mp4"), as the platform's dialog does, else the default.
+QString EndingFor(const FileDialogRequest& request, int filterIndex) {
+    if (request.defaultExt.isEmpty() || filterIndex < 1 || filterIndex > request.filterPatterns.size())
+        return request.defaultExt;
+    static const QRegularExpression single(QStringLiteral(R"(^\*\.([A-Za-z0-9_]+)$)"));
+    const QRegularExpressionMatch match = single.match(request.filterPatterns[filterIndex - 1].trimmed());
+    return match.hasMatch() ? match.captured(1) : request.defaultExt;
 }
 
 uint16_t Offset16(qsizetype offset) {
@@ -117,7 +128,7 @@ int32_t RunFileDialog(OPENFILENAME* ofn, FileDialogRequest::Kind kind) {
     FileDialogAnswer answer;
     if (!dialogs->Run(request, answer) || answer.path.isEmpty()) return 0;
 
-    const QString path = WithDefaultExtension(answer.path, request.defaultExt);
+    const QString path = WithDefaultExtension(answer.path, EndingFor(request, answer.filterIndex));
     const bool multiSelect = (ofn->Flags & OFN_ALLOWMULTISELECT) != 0;
     const FileBufferAnswer composed = ComposeAnswer(path, answer.otherPaths, multiSelect);
     // Like the classic call, an answer that does not fit is a failure, and nothing is written.

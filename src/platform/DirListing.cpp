@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DirListing.h"
 
+#include "platform/NativeNames.h"
 #include "platform/NaturalOrder.h"
 #include "platform/RuntimeError.h"
 
@@ -68,13 +69,13 @@ bool IsHidden(const QString& name) {
 }
 
 std::vector<QString> ListFolder(const QString& folder, int attributes) {
-    DirUPtr dir(opendir(QFile::encodeName(folder).constData()));
+    DirUPtr dir(opendir(NativeName(folder).constData()));
     if (!dir) Raise(ErrorNumberFromErrno(errno));
     std::vector<QString> names;
     errno = 0;
     while (const dirent* entry = readdir(dir.get())) {
         if (entry->d_name[0] != '.' && Wanted(KindOf(dir.get(), entry), attributes))
-            names.push_back(QFile::decodeName(entry->d_name));
+            names.push_back(NameFromNative(entry->d_name));
         errno = 0;
     }
     if (errno != 0) Raise(ErrorNumberFromErrno(errno));
@@ -93,7 +94,7 @@ QString MatchOne(const QString& path, int attributes) {
     const QString name = NameOf(path);
     if (name.isEmpty() || IsHidden(name)) return {};
     struct stat st {};
-    if (stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    if (stat(NativeName(path).constData(), &st) != 0) return {};
     return Wanted(KindOf(st.st_mode), attributes) ? name : QString();
 }
 
@@ -136,17 +137,32 @@ bool FileOrFolderExists(const QString& path) {
     if (path.endsWith(u'/')) {
         Current() = {};
         struct stat st {};
-        return stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        return stat(NativeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
     }
     return !Dir(path, DirAttr::Directory).isEmpty();
 }
 
 bool FileLengthReadable(const QString& path) {
     struct stat st {};
-    return !path.isEmpty() && stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return !path.isEmpty() && stat(NativeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::vector<QString> SubfolderNames(const QString& folder) {
+    std::vector<QString> names;
+    DirUPtr dir(opendir(NativeName(folder).constData()));
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir.get()))
+        if (entry->d_name[0] != '.' && KindOf(dir.get(), entry) == EntryKind::Folder)
+            names.push_back(NameFromNative(entry->d_name));
+    return names;
+}
+
+bool NameTaken(const QString& path) {
+    struct stat st {};
+    return !path.isEmpty() && lstat(NativeName(path).constData(), &st) == 0;
 }
 
 void Kill(const QString& path) {
     if (path.isEmpty()) Raise(ErrNo::BadFileName);
-    if (unlink(QFile::encodeName(path).constData()) != 0) Raise(ErrorNumberFromErrno(errno));
+    if (unlink(NativeName(path).constData()) != 0) Raise(ErrorNumberFromErrno(errno));
 }

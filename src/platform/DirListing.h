@@ -32,5 +32,11 @@ bool OrdinaryFileExists(const QString& path);
 bool FileOrFolderExists(const QString& path);
 // Asking for the file's length succeeds (exists, is a file, can be reached).
 bool FileLengthReadable(const QString& path);
+// The folders in `folder` (a link to one counts), hidden ones left out, in no particular order;
+// empty when it cannot be listed. Leaves the enumeration alone.
+std::vector<QString> SubfolderNames(const QString& folder);
+// Something has this name: a file of any kind, a folder, also a link that leads nowhere. Leaves
+// the enumeration alone.
+bool NameTaken(const QString& path);
 // Deletes a file; raises a run-time error when it cannot be deleted.
 void Kill(const QString& path);

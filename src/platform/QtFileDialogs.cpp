@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 namespace {
 constexpr int PreviewSide = 200;
@@ -47,6 +48,14 @@ void AddPreview(QFileDialog& dialog) {
             ShowPreview(*preview, name.isEmpty() ? QString() : dialog.directory().absoluteFilePath(name));
         });
     }
+}
+
+// "mp4" for "*.mp4" (the first of several patterns); empty for a pattern that is not one ending.
+QString SimpleEnding(const QString& patterns) {
+    static const QRegularExpression ending(QStringLiteral(R"(^\*\.([A-Za-z0-9_]+)$)"));
+    const QString first = patterns.split(u';', Qt::SkipEmptyParts).value(0).trimmed();
+    const QRegularExpressionMatch match = ending.match(first);
+    return match.hasMatch() ? match.captured(1) : QString();
 }
 
 QString StartingFolder(const QString& initialFolder) {
@@ -104,7 +113,17 @@ bool QtFileDialogs::Run(const FileDialogRequest& request, FileDialogAnswer& answ
                                     : 0;
         dialog.selectNameFilter(nameFilters[first]);
     }
-    if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
+    if (!request.defaultExt.isEmpty()) {
+        dialog.setDefaultSuffix(request.defaultExt);
+        // As the platform's dialog does it: once the user picks a type, a name typed without an
+        // ending gets that type's (Qt itself gives the name in the box the new type's ending).
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+            const qsizetype index = nameFilters.indexOf(filter);
+            if (index < 0 || index >= request.filterPatterns.size()) return;
+            const QString ending = SimpleEnding(request.filterPatterns[index]);
+            if (!ending.isEmpty()) dialog.setDefaultSuffix(ending);
+        });
+    }
 
     const QString folder = StartingFolder(request.initialFolder);
     if (!folder.isEmpty()) dialog.setDirectory(folder);

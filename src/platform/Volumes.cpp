@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Volumes.h"
 
+#include "platform/NativeNames.h"
 #include "platform/NaturalOrder.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ QStringList MountPathsFromTable(const QByteArray& table, const QString& homePath
     for (const QByteArray& line : table.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 3 || IsPseudoFileSystem(fields[2])) continue;
-        const QString path = QDir::cleanPath(QFile::decodeName(Unescape(fields[1])));
+        const QString path = QDir::cleanPath(NameFromNative(Unescape(fields[1])));
         if (path.startsWith(u'/') && !mounts.contains(path)) mounts << path;
     }
 

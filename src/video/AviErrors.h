@@ -29,6 +29,7 @@ constexpr int32_t AVIERR_READONLY = AviErrorCode(114);
 constexpr int32_t AVIERR_NODATA = AviErrorCode(115); // a write before the format was set
 constexpr int32_t AVIERR_BUFFERTOOSMALL = AviErrorCode(116);
 constexpr int32_t AVIERR_CANTCOMPRESS = AviErrorCode(117);
+constexpr int32_t AVIERR_FILEEXISTS = AviErrorCode(120); // the name was taken while the movie was written
 constexpr int32_t AVIERR_USERABORT = AviErrorCode(198);
 constexpr int32_t AVIERR_ERROR = AviErrorCode(199);
 

@@ -6,6 +6,7 @@
 #include "video/FrameSizeFit.h"
 #include "video/Guarded.h"
 #include "video/JpegStripFrameWriter.h"
+#include "video/MovieFileOutput.h"
 #include "video/RawFrameWriter.h"
 #include "video/SaveOptionsChoice.h"
 #include "video/ScaledFrameWriter.h"
@@ -41,6 +42,7 @@ int32_t StartCompressor(MovieFile& file, const MovieStream& stream, const MovieS
                         const BitmapFormat& format, std::unique_ptr<FrameWriter>& writer) {
     const AVRational positionBase = PositionBase(plain.Info);
     const Compressor* compressor = stream.Codec != nullptr ? stream.Codec : FindCompressor(FullFramesHandler);
+    if (!ContainerTakes(file.Container, compressor->Handler)) return AVIERR_NOCOMPRESSOR;
     if (compressor->EncoderName == nullptr)
         return RawFrameWriter::Create(*file.Muxer, format, positionBase, writer);
     // Motion JPEG straight from 24-bit rows, unless a data rate asks for FFmpeg's rate control.
@@ -55,6 +57,7 @@ int32_t StartCompressor(MovieFile& file, const MovieStream& stream, const MovieS
 int32_t StartWriter(MovieFile& file, const MovieStream& stream, const MovieStream& plain,
                     const BitmapFormat& format) {
     file.Muxer->SetStreamName(StreamName(plain.Info));
+    file.Muxer->SetExpectedPositions(plain.Info.dwLength);
     const FrameSize size = FitFrameSize({format.Width, format.Height}, stream.Fit);
     if (size == FrameSize{format.Width, format.Height})
         return StartCompressor(file, stream, plain, format, file.Writer);
@@ -79,17 +82,39 @@ void AVIFileExit() {
     });
 }
 
-int32_t AVIFileOpen(PAVIFILE* file, const char* path, uint32_t mode, const void*) {
+int32_t AVIFileOpen(PAVIFILE* file, const char* path, uint32_t mode, const void* handlerClass) {
     return Guarded([&] {
         if (file == nullptr || path == nullptr) return AVIERR_BADPARAM;
         *file = 0;
         if ((mode & OF_CREATE) == 0) return AVIERR_UNSUPPORTED; // this library only writes new movies
-        if (*path == '\0') return AVIERR_FILEOPEN;
         auto movie = std::make_unique<MovieFile>();
-        if (int32_t result = MovieMuxer::Create(path, movie->Muxer); result != AVIERR_OK) return result;
+        if (!ContainerOfHandler(handlerClass, movie->Container)) return AVIERR_UNSUPPORTED;
+        if (*path == '\0') return AVIERR_FILEOPEN;
+        if (int32_t result =
+                MovieMuxer::Create(path, movie->Container, (mode & OF_NOREPLACE) == 0, movie->Muxer);
+            result != AVIERR_OK)
+            return result;
         *file = Handles().AddFile(std::move(movie));
         return AVIERR_OK;
     });
+}
+
+int32_t AVIFileEnded(PAVIFILE file, MovieFileEnd* end) {
+    return Guarded([&] {
+        if (end == nullptr) return AVIERR_BADPARAM;
+        const MovieFileEnd* ended = Handles().Ended(file);
+        if (ended == nullptr) return AVIERR_BADHANDLE;
+        *end = *ended;
+        return AVIERR_OK;
+    });
+}
+
+std::vector<MovieFileEnd> AVIFileEndAtOnce() {
+    try {
+        return MovieFileOutput::EndAllAtOnce();
+    } catch (...) {
+        return {};
+    }
 }
 
 int32_t AVIFileCreateStreamA(PAVIFILE fileHandle, PAVISTREAM* stream, const AVI_STREAM_INFO* info) {
@@ -121,7 +146,8 @@ int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plainHandle,
         if (file == nullptr) return AVIERR_BADHANDLE;
         if (plain->Plain != 0 || file->Writer) return AVIERR_UNSUPPORTED;
         const Compressor* compressor = FindCompressor(options->fccHandler);
-        if (compressor == nullptr) return AVIERR_NOCOMPRESSOR;
+        if (compressor == nullptr || !ContainerTakes(file->Container, compressor->Handler))
+            return AVIERR_NOCOMPRESSOR;
         auto created = std::make_unique<MovieStream>();
         created->Plain = plainHandle;
         created->Info = plain->Info;

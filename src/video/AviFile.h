@@ -5,16 +5,26 @@
 #include "video/AviErrors.h"
 #include "video/AviRecords.h"
 #include "video/CompressionChoice.h"
+#include "video/MovieContainer.h"
+#include "video/MovieFileEnd.h"
 
-// The video file library: writes one AVI movie per file, one video stream per file, frames
-// uncompressed or through a compressor chosen in the compression-options dialog.
+#include <vector>
+
+// The video file library: writes one movie per file, an AVI or an MP4 file, one video stream per
+// file, frames uncompressed or through a compressor chosen in the compression-options dialog.
 //
-// Life cycle. A file completes (compressor flushed, index and headers written, file closed) when
-// its last handle goes: the file holds itself, each stream holds its file, a compressed stream
-// holds its plain stream. A file that never got its header (no stream format was taken: a
-// cancelled dialog, a refused format, a movie given up before its first bitmap) is deleted instead
-// of completed. AVIFileExit completes every file still open and invalidates every handle; the
-// library stays usable afterwards, so AVIFileInit is needed at most once.
+// Life cycle. A file completes (compressor flushed, index and headers written, file closed and
+// put in place) when its last handle goes: the file holds itself, each stream holds its file, a
+// compressed stream holds its plain stream. AVIFileExit completes every file still open and
+// invalidates every handle; the library stays usable afterwards, so AVIFileInit is needed at most
+// once.
+//
+// Until it completes, a movie is written under a hidden name of its own in its folder; whatever
+// has the movie's name stays as it was. Completing puts the movie in its place, also a movie cut
+// short by a failed write (a full disk), cut to its last whole frame. A movie that holds nothing
+// is never put there: a file that never got its header (no stream format was taken: a cancelled
+// dialog, a refused format, a movie given up before its first bitmap), or one that a full disk
+// left without a whole frame.
 //
 // Every call that can fail returns 0 or one of the AVIERR_* codes, and a bad or stale handle is
 // such a failure, never a crash. All calls belong to one thread.
@@ -23,16 +33,34 @@ namespace vfw {
 void AVIFileInit();
 void AVIFileExit();
 
-// mode must include OF_CREATE; the file is created (or emptied) at once. path is UTF-8.
-// handlerClass is not used (pass nullptr).
+// mode must include OF_CREATE. path is in the file system's bytes; a link there leads to the
+// name the movie takes. A file already at that name is replaced when the movie completes, unless
+// mode holds OF_NOREPLACE: the release that completes the movie then fails with
+// AVIERR_FILEEXISTS if the name is no longer free, and the movie is gone. AVIERR_FILEOPEN also
+// for a path that names something other than a regular file (a folder, a fifo, a device).
+// handlerClass names the file handler, and with it the container, whatever the file is called:
+// nullptr or &CLSID_AVIFile an AVI file, &CLSID_MP4File an MP4 file (H.264 or MPEG-4 Part 2
+// only; its index at the front, see Mp4Layout); another one AVIERR_UNSUPPORTED.
 int32_t AVIFileOpen(PAVIFILE* file, const char* path, uint32_t mode, const void* handlerClass);
 
+// What became of the movie of a file handle that has completed (by its releases or
+// AVIFileExit), for the latest files: 0, or AVIERR_BADHANDLE while the file is open and for
+// handles that are no file; AVIERR_BADPARAM for a null pointer.
+int32_t AVIFileEnded(PAVIFILE file, MovieFileEnd* end);
+
+// For a process that must end at once, from any thread: every movie still open is cut to its
+// last whole frame and put in place, and nothing more is written to it. Nothing of the library
+// may be used afterwards. What became of each movie.
+std::vector<MovieFileEnd> AVIFileEndAtOnce();
+
 // One video stream (fccType "vids") per file; dwRate / dwScale is its frame rate, szName its
-// name. The other fields are not used.
+// name. dwLength, when not 0, is the most positions the movie is expected to have: an MP4 file
+// holds room at its front for the index of that many (without it, for a few thousand; a longer
+// movie gets its index after the frames). The other fields are not used.
 int32_t AVIFileCreateStreamA(PAVIFILE file, PAVISTREAM* stream, const AVI_STREAM_INFO* info);
 
 // Shows the compression-options dialog of `owner` (the real dialog when the owner has none) for
-// each stream and fills options[i]. A zero-filled record starts from the choice confirmed last in
+// each stream and fills options[i]. It offers the compressors the stream's file can hold. A zero-filled record starts from the choice confirmed last in
 // this process. flags: ICMF_CHOOSE_KEYFRAME, ICMF_CHOOSE_DATARATE. Returns 1 when confirmed, 0
 // when cancelled, an AVIERR_* code on failure.
 int32_t AVISaveOptions(HWND owner, uint32_t flags, int32_t streamCount, PAVISTREAM* streams,
@@ -63,7 +91,8 @@ int32_t ChoiceFromSaveOptions(const AVI_SAVE_OPTIONS* options, CompressionChoice
 // Puts the compressor named by options->fccHandler in front of `plain` ("DIB " or 0:
 // uncompressed), with the frame size attached to the record: frames are then scaled down once,
 // on their way into the compressor (the format and the frames given stay the pictures' own).
-// AVIERR_BADPARAM for a record whose attachments were freed. handlerClass is not used.
+// AVIERR_BADPARAM for a record whose attachments were freed; AVIERR_NOCOMPRESSOR for a
+// compressor the file's container cannot hold. handlerClass is not used.
 int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plain, const AVI_SAVE_OPTIONS* options,
                                 const void* handlerClass);
 
@@ -74,8 +103,9 @@ int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plain, const 
 // repeating the last column or row (the dialog says so); the others keep the exact size.
 int32_t AVIStreamSetFormat(PAVISTREAM stream, int32_t position, const void* format, int32_t size);
 
-// One frame (samples 1) at `position`; positions only grow, a skipped position stays an empty
-// frame so later frames keep their time. data holds the bitmap rows as the format describes them
+// One frame (samples 1) at `position`; positions only grow, and later frames keep their time
+// after a skipped position: in an AVI file it stays an empty frame, in an MP4 file the frame
+// before it lasts longer. data holds the bitmap rows as the format describes them
 // and size is at least their size. The outputs may be null.
 // Key frames: Full Frames, Motion JPEG, FFV1 and HuffYUV have nothing else. MPEG-4 and H.264
 // follow the key-frame interval confirmed in the dialog; without one, every frame written with
@@ -86,7 +116,8 @@ int32_t AVIStreamWrite(PAVISTREAM stream, int32_t position, int32_t samples, con
 // Both return the handle's remaining reference count, or AVIERR_BADHANDLE. The release that
 // completes a file (the last one of the file, or of a stream that held it) returns
 // AVIERR_FILEWRITE instead when completing failed (flush, index, close; a full disk), also when an
-// earlier write had failed: the file then keeps what could be saved.
+// earlier write had failed: the file then keeps what could be saved (AVIFileEnded says what).
+// AVIERR_FILEEXISTS: see AVIFileOpen.
 int32_t AVIStreamRelease(PAVISTREAM stream);
 int32_t AVIFileRelease(PAVIFILE file);
 

@@ -68,14 +68,33 @@ MovieFile* AviHandles::FileOf(const MovieStream& stream) {
     return it == files_.end() ? nullptr : it->second.Object.get();
 }
 
+int32_t AviHandles::CompleteFile(PAVIFILE handle, MovieFile& file) {
+    const int32_t completed = file.Complete();
+    // The caller learns only that the file is not what was written to it; which step failed
+    // (flush, trailer, close) makes no difference to what it can do. A name taken meanwhile does.
+    const int32_t result =
+        completed == AVIERR_OK || completed == AVIERR_FILEEXISTS ? completed : AVIERR_FILEWRITE;
+    MovieFileEnd end = file.Muxer ? file.Muxer->End() : MovieFileEnd{};
+    end.Result = result;
+    ended_[handle] = end;
+    // Asked for right after a movie; a window that makes many keeps only the latest.
+    constexpr size_t Kept = 64;
+    while (ended_.size() > Kept)
+        ended_.erase(ended_.begin());
+    return result;
+}
+
 int32_t AviHandles::RemoveFile(PAVIFILE handle) {
     auto it = files_.find(handle);
     if (it == files_.end()) return AVIERR_OK;
     std::unique_ptr<MovieFile> file = std::move(it->second.Object);
     files_.erase(it);
-    // The caller learns only that the file is not what was written to it; which step failed
-    // (flush, trailer, close) makes no difference to what it can do.
-    return file->Complete() == AVIERR_OK ? AVIERR_OK : AVIERR_FILEWRITE;
+    return CompleteFile(handle, *file);
+}
+
+const MovieFileEnd* AviHandles::Ended(PAVIFILE handle) const {
+    auto it = ended_.find(handle);
+    return it == ended_.end() ? nullptr : &it->second;
 }
 
 int32_t AviHandles::RemoveStream(PAVISTREAM handle) {
@@ -122,12 +141,12 @@ int32_t AviHandles::ReleaseStream(PAVISTREAM handle) {
 void AviHandles::CompleteAll() {
     streams_.clear();
     // Taken out of the table first, so nothing reaches a file while it completes.
-    std::vector<std::unique_ptr<MovieFile>> open;
+    std::vector<std::pair<PAVIFILE, std::unique_ptr<MovieFile>>> open;
     for (auto& [handle, entry] : files_)
-        open.push_back(std::move(entry.Object));
+        open.emplace_back(handle, std::move(entry.Object));
     files_.clear();
-    for (auto& file : open)
-        file->Complete();
+    for (auto& [handle, file] : open)
+        CompleteFile(handle, *file);
 }
 
 } // namespace vfw

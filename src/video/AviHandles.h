@@ -7,6 +7,8 @@
 #include "video/Compressors.h"
 #include "video/EncoderSettings.h"
 #include "video/FrameWriter.h"
+#include "video/MovieContainer.h"
+#include "video/MovieFileEnd.h"
 #include "video/MovieMuxer.h"
 
 #include <map>
@@ -16,6 +18,7 @@ namespace vfw {
 
 // What stands behind a file handle.
 struct MovieFile {
+    MovieContainer Container = MovieContainer::Avi;
     std::unique_ptr<MovieMuxer> Muxer;
     std::unique_ptr<FrameWriter> Writer; // from the moment a stream format is set
     PAVISTREAM FormatStream = 0;         // the stream that set it; frames go there
@@ -64,6 +67,10 @@ public:
     // Completes every open file and forgets every handle.
     void CompleteAll();
 
+    // What became of a file handle's movie once it completed; nullptr while it is open, and for
+    // a handle that was never a file.
+    const MovieFileEnd* Ended(PAVIFILE handle) const;
+
 private:
     template <class T> struct Entry {
         std::unique_ptr<T> Object;
@@ -76,12 +83,14 @@ private:
     // Remaining references of the holder, or the failure of the completion they set off.
     int32_t DropFileHold(PAVIFILE handle);
     int32_t DropStreamHold(PAVISTREAM handle);
-    // 0, or AVIERR_FILEWRITE when the file (of this stream) failed to complete.
+    // 0, or AVIERR_FILEWRITE (AVIERR_FILEEXISTS) when the file (of this stream) failed to complete.
     int32_t RemoveFile(PAVIFILE handle);
+    int32_t CompleteFile(PAVIFILE handle, MovieFile& file);
     int32_t RemoveStream(PAVISTREAM handle);
 
     std::map<int32_t, Entry<MovieFile>> files_;
     std::map<int32_t, Entry<MovieStream>> streams_;
+    std::map<int32_t, MovieFileEnd> ended_; // the latest ones
     int32_t lastHandle_ = 0x0A1F0000;
 };
 

@@ -32,6 +32,9 @@ constexpr uint32_t OF_READ = 0x0000;
 constexpr uint32_t OF_WRITE = 0x0001;
 constexpr uint32_t OF_READWRITE = 0x0002;
 constexpr uint32_t OF_CREATE = 0x1000;
+// This library's own: with OF_CREATE, a file that takes the name while the movie is written is
+// not replaced.
+constexpr uint32_t OF_NOREPLACE = 0x00010000;
 
 // Write flags.
 constexpr uint32_t AVIIF_KEYFRAME = 0x10;

@@ -12,6 +12,17 @@
 
 namespace vfw {
 
+namespace {
+
+MovieContainer ContainerOfStream(PAVISTREAM stream) {
+    AviHandles& handles = AviHandles::Instance();
+    const MovieStream* object = handles.CallerStream(stream);
+    const MovieFile* file = object != nullptr ? handles.FileOf(*object) : nullptr;
+    return file != nullptr ? file->Container : MovieContainer::Avi;
+}
+
+} // namespace
+
 int32_t AVISaveOptions(HWND owner, uint32_t flags, int32_t streamCount, PAVISTREAM* streams,
                        AVI_SAVE_OPTIONS** options) {
     return Guarded([&]() -> int32_t {
@@ -29,9 +40,10 @@ int32_t AVISaveOptions(HWND owner, uint32_t flags, int32_t streamCount, PAVISTRE
         else if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
             return AVIERR_UNSUPPORTED; // no widgets to show a dialog with
 
-        const std::vector<CompressorOffer> offers = CompressorOffers();
         const uint32_t dialogFlags = flags & (ICMF_CHOOSE_KEYFRAME | ICMF_CHOOSE_DATARATE);
         for (int32_t i = 0; i < streamCount; ++i) {
+            const std::vector<CompressorOffer> offers = CompressorOffers(ContainerOfStream(streams[i]));
+            if (offers.empty()) return AVIERR_NOCOMPRESSOR;
             CompressionChoice choice = ChoiceFromRecord(*options[i], offers);
             if (!dialog->Choose(offers, dialogFlags, choice)) return 0;
             const CompressorOffer* offer = FindOffer(offers, choice.fccHandler);

@@ -3,6 +3,8 @@
 
 #include "video/FFmpegHandles.h"
 
+#include <algorithm>
+
 namespace vfw {
 
 namespace {
@@ -59,6 +61,15 @@ std::vector<CompressorOffer> CompressorOffers() {
         offer.roundsSizeUpToEven = c.EvenSize;
         offers.push_back(offer);
     }
+    return offers;
+}
+
+std::vector<CompressorOffer> CompressorOffers(MovieContainer container) {
+    std::vector<CompressorOffer> offers = CompressorOffers();
+    std::erase_if(offers, [&](const CompressorOffer& o) { return !ContainerTakes(container, o.fccHandler); });
+    if (container == MovieContainer::Mp4)
+        std::stable_partition(offers.begin(), offers.end(),
+                              [](const CompressorOffer& o) { return o.fccHandler == MakeFourCC("H264"); });
     return offers;
 }
 

@@ -3,6 +3,7 @@
 
 #include "video/AviRecords.h"
 #include "video/CompressionDialog.h"
+#include "video/MovieContainer.h"
 
 extern "C" {
 #include <libavutil/pixfmt.h>
@@ -42,5 +43,8 @@ const std::vector<Compressor>& AvailableCompressors();
 const Compressor* FindCompressor(FOURCC handler);
 // What the dialog offers.
 std::vector<CompressorOffer> CompressorOffers();
+// What the dialog offers for a file in that container: for MP4, H.264 first, the one that plays
+// in browsers and on phones.
+std::vector<CompressorOffer> CompressorOffers(MovieContainer container);
 
 } // namespace vfw

@@ -58,6 +58,7 @@ int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format
         context.time_base = positionBase;
         context.framerate = av_inv_q(positionBase);
         DescribeColours(context);
+        if (muxer.WantsGlobalHeader()) context.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (int32_t result = ApplyEncoderSettings(context, compressor, settings); result != AVIERR_OK)
             return result;
         if (oneThread) context.thread_count = 1;

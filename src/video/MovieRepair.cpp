@@ -188,7 +188,8 @@ bool UpdateSuperIndex(int fd, const RiffChunk& superIndex, int64_t partOffset, i
 
 } // namespace
 
-bool RepairCutShortMovie(int fd, const std::vector<bool>& keyFrames) {
+bool RepairCutShortMovie(int fd, const std::vector<bool>& keyFrames, int64_t* framesKept) {
+    if (framesKept != nullptr) *framesKept = -1;
     AviHeaderLayout header;
     int64_t fileSize = FileSize(fd);
     if (fileSize < 0 || !ReadAviHeaderLayout(fd, header)) return false;
@@ -229,6 +230,7 @@ bool RepairCutShortMovie(int fd, const std::vector<bool>& keyFrames) {
         movieEnd = fileEnd = framesEnd;
     }
     const uint32_t totalFrames = static_cast<uint32_t>(framesBefore + static_cast<int64_t>(frames.size()));
+    if (framesKept != nullptr) *framesKept = totalFrames;
 
     uint32_t suggested = 0;
     bool ok = WriteUInt32At(fd, last.Movie.Offset + 4, static_cast<uint32_t>(movieEnd - last.Movie.Data())) &&

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace vfw {
@@ -13,7 +14,8 @@ namespace vfw {
 // (avih, strh, dmlh) say so.
 // keyFrames[i] tells whether the file's i-th frame chunk is a key frame; chunks beyond it count
 // as key frames. False when the file is not laid out as this library writes movies (it is then
-// left as it was) or the index could not be written.
-bool RepairCutShortMovie(int fd, const std::vector<bool>& keyFrames);
+// left as it was) or the index could not be written. `framesKept`, when given, gets the number
+// of frame chunks the file holds afterwards, or -1 when it is no movie of ours.
+bool RepairCutShortMovie(int fd, const std::vector<bool>& keyFrames, int64_t* framesKept = nullptr);
 
 } // namespace vfw

@@ -43,14 +43,14 @@ std::unique_ptr<SpaceReservation> SpaceReservation::ForFile(const std::string& p
     return std::unique_ptr<SpaceReservation>(new SpaceReservation(fd));
 }
 
-bool SpaceReservation::Ensure(int64_t bytes) {
-    if (released_) return false;
-    if (bytes <= held_) return true;
+int SpaceReservation::Ensure(int64_t bytes) {
+    if (released_) return EBADF;
+    if (bytes <= held_) return 0;
     const int64_t wanted = (bytes + Step - 1) / Step * Step;
     // Allocated blocks, not a hole: the space really is taken from the file system.
-    if (posix_fallocate(fd_.Get(), 0, static_cast<off_t>(wanted)) != 0) return false;
+    if (const int error = posix_fallocate(fd_.Get(), 0, static_cast<off_t>(wanted)); error != 0) return error;
     held_ = wanted;
-    return true;
+    return 0;
 }
 
 void SpaceReservation::Release() {

@@ -19,9 +19,9 @@ public:
     // they may not write to); the movie is then written without a reserve.
     static std::unique_ptr<SpaceReservation> ForFile(const std::string& path);
 
-    // Holds at least `bytes` (in steps, so that growing costs nothing most of the time); false
-    // when the file system has no room for them.
-    bool Ensure(int64_t bytes);
+    // Holds at least `bytes` (in steps, so that growing costs nothing most of the time). 0, or
+    // the errno value that says why the file system cannot hold them (ENOSPC, EFBIG, ...).
+    int Ensure(int64_t bytes);
     // Gives the space back; Ensure holds nothing afterwards.
     void Release();
 

@@ -38,6 +38,8 @@ void fMain::ApplyColours() {
     for (QWidget* w : std::initializer_list<QWidget*>{lblErrrorCheck, lblfps, lblReverse, lblStatus, lblPreview,
                                                       chkErrorChecking, chkReverse})
         SetBackground(w, GreyGreen);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblCaptureOrder, chkCaptureOrder})
+        SetBackground(w, GreyGreen);
     for (QWidget* w : std::initializer_list<QWidget*>{Drvlist, Dirlist, lstDIBList, txtFPS, cmbEveryNth})
         SetFieldBackground(w, Khaki);
     Shape1->SetBorderColor(Qt::white);

@@ -35,6 +35,12 @@ void CheckList::SetSelected(int index, bool marked) {
     ItemAt(index)->setCheckState(marked ? Qt::Checked : Qt::Unchecked);
 }
 
+void CheckList::SetEntry(int index, const QString& text, bool marked) {
+    QListWidgetItem* it = ItemAt(index);
+    it->setText(text);
+    it->setCheckState(marked ? Qt::Checked : Qt::Unchecked);
+}
+
 void CheckList::SetListIndex(int index) {
     if (index < -1 || index >= count()) Raise(ErrNo::InvalidPropertyValue);
     setCurrentRow(index);

@@ -24,6 +24,8 @@ public:
     // The mark of an entry; raise error 381 for an index outside the list.
     bool Selected(int index) const;
     void SetSelected(int index, bool marked);
+    // Gives an entry another text and mark, as when the list is put in another order.
+    void SetEntry(int index, const QString& text, bool marked);
     // The focused entry, -1 for none; setting raises error 380 for an index outside the list.
     int ListIndex() const { return currentRow(); }
     void SetListIndex(int index);

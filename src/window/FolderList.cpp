@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/FolderList.h"
 
+#include "platform/DirListing.h"
+#include "platform/NativeNames.h"
 #include "platform/NaturalOrder.h"
 #include "platform/RuntimeError.h"
 #include "platform/Volumes.h"
@@ -15,11 +17,10 @@ namespace {
 constexpr int FolderRole = Qt::UserRole;
 
 QStringList SubfoldersOf(const QString& folder) {
-    // Qt's folder filter lets links to devices and other non-folders through; a link counts as
-    // what it points at.
+    // A link counts as what it points at; names are kept as their bytes.
     QStringList names;
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort))
-        if (entry.isDir()) names << entry.fileName();
+    for (QString& name : SubfolderNames(folder))
+        names << std::move(name);
     // The same order as the pictures of a folder are listed in.
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return NaturalCompare(a, b) < 0; });
@@ -32,9 +33,8 @@ QString Join(const QString& folder, const QString& name) {
 
 // 0 for a folder that can be shown and listed, else the error that showing it raises.
 int ShowingFails(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isDir()) return ErrNo::PathNotFound;
-    if (!info.isReadable() || !info.isExecutable()) return ErrNo::PathFileAccess;
+    if (KindAt(path) != FileKind::Folder) return ErrNo::PathNotFound;
+    if (!MayOpenFolder(path)) return ErrNo::PathFileAccess;
     return 0;
 }
 } // namespace

@@ -2,6 +2,8 @@
 #include "window/fMain.h"
 
 #include "movie/mAVIDecs.h"
+#include "platform/NativeNames.h"
+#include "platform/RunTempFolder.h"
 #include "platform/Volumes.h"
 #include "window/CheckList.h"
 #include "window/DriveList.h"
@@ -21,10 +23,26 @@ namespace {
 // folder is not writable.
 QString SettingsFolder(const ProgramEnvironment& env) {
     if (env.installed) return env.userConfigFolder;
-    QByteArray folder = QFile::encodeName(env.programFolder);
+    QByteArray folder = NativeName(env.programFolder);
     return ::access(folder.constData(), W_OK) == 0 ? env.programFolder : env.userConfigFolder;
 }
 } // namespace
+
+bool fMain::HaveTempBitmapFolder(QString& problem) {
+    if (tempFolder_ && !tempFolder_->Path().isEmpty()) return true;
+    // An unset or empty TEMP would put the bitmap at the root, where it cannot be written. Two
+    // windows (or a window and a job of the command line) never share a bitmap: each has a
+    // folder of its own, which a name in TEMP itself could not give.
+    const QString shared =
+        environment_.temp && !environment_.temp->isEmpty() ? *environment_.temp : environment_.systemTemp;
+    tempFolder_ = std::make_unique<RunTempFolder>(shared);
+    if (tempFolder_->Path().isEmpty()) {
+        problem = QStringLiteral("no temporary bitmap can be made in '%1': %2").arg(shared, tempFolder_->Problem());
+        return false;
+    }
+    TempBitmapPath = tempFolder_->Path() + QStringLiteral("/tmp_flickbrook.bmp");
+    return true;
+}
 
 void fMain::Form_Load() {
     const auto rule = ErrorRule::FlagAndGoOn;
@@ -43,9 +61,8 @@ void fMain::Form_Load() {
     Guard(rule, [&] { Drvlist->SetDrive(startDrive); });
     Guard(rule, [&] { Dirlist->SetDrive(startDrive); });
 
-    // An unset or empty TEMP would put the bitmap at the root, where it cannot be written.
-    const QString temp = environment_.temp.value_or(QString());
-    TempBitmapPath = (temp.isEmpty() ? environment_.systemTemp : temp) + QStringLiteral("/tmp_flickbrook.bmp");
+    QString noFolder;
+    HaveTempBitmapFolder(noFolder);
 
     for (QPushButton* b : {cmdFileOpen, cmdMarkAll, cmdUnMarkAll, cmdMarkRange, cmdMarkEveryNth}) b->setEnabled(false);
     AVIFileInit();

@@ -3,6 +3,7 @@
 
 // The classic 16-bit key codes the handlers receive (27 Esc, 32 Space, 37-40 arrows, ...).
 namespace KeyCode {
+constexpr int Return = 13;
 constexpr int Escape = 27;
 constexpr int Space = 32;
 } // namespace KeyCode

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/PreviewImage.h"
 
+#include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -26,6 +28,16 @@ QRect PreviewImage::PictureRect(QSize picture, QSize area) {
     if (picture.isEmpty() || area.isEmpty()) return QRect(QPoint(0, 0), area);
     const QSize fitted = picture.scaled(area, Qt::KeepAspectRatio);
     return QRect(QPoint((area.width() - fitted.width()) / 2, (area.height() - fitted.height()) / 2), fitted);
+}
+
+bool PreviewImage::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) emit ToolTipWanted();
+    return QWidget::event(event);
+}
+
+void PreviewImage::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) emit DoubleClicked();
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 void PreviewImage::paintEvent(QPaintEvent*) {

@@ -26,8 +26,13 @@ public:
 signals:
     // Every SetPicture, whether or not the picture differs.
     void PictureChanged();
+    void DoubleClicked();
+    // The pointer rests on the picture: the tooltip is wanted now, and can be set in answer.
+    void ToolTipWanted();
 
 protected:
+    bool event(QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/WindowServices.h"
 
-#include "platform/PrivateTempFolder.h"
+#include "platform/NativeNames.h"
+#include "platform/RunTempFolder.h"
 #include "window/ProgramInfo.h"
 
 #include <QCoreApplication>
@@ -14,12 +15,10 @@ ProgramEnvironment ProgramEnvironment::FromProcess() {
     env.programFolder = QCoreApplication::applicationDirPath();
     env.installed = IsInstalledProgramFolder(env.programFolder);
     if (qEnvironmentVariableIsSet("TEMP")) env.temp = qEnvironmentVariable("TEMP");
-    // Making the user's own folder is for a bitmap that has nowhere else to go: with TEMP set it
-    // would only be left behind, empty.
-    if (env.temp.value_or(QString()).isEmpty()) env.systemTemp = SystemTempFolder();
+    env.systemTemp = SharedTempFolder(std::nullopt);
     env.userConfigFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                            QStringLiteral("/flickbrook");
-    env.workingDirectory = QDir::currentPath();
+    env.workingDirectory = CurrentFolder();
     return env;
 }
 

@@ -7,6 +7,7 @@
 #include "video/AviFile.h"
 #include "window/DriveList.h"
 #include "window/FolderList.h"
+#include "window/ListSettingsLines.h"
 #include "window/SettingsLines.h"
 #include "window/VideoSettingsLines.h"
 
@@ -36,6 +37,8 @@ void fMain::ReadInifile() {
         if (auto fps = FrameRateOfLine(IniLine)) txtFPS->setText(*fps);
         ReadVideoSettingsLine(IniLine, video);
         if (auto place = WindowPlaceOfLine(IniLine)) savedPlace_ = place;
+        if (bool byTime = chkCaptureOrder->isChecked(); ReadListSettingsLine(IniLine, byTime))
+            chkCaptureOrder->setChecked(byTime);
     }
     vfw::SetPreselectedChoice(video);
 }
@@ -57,6 +60,7 @@ void fMain::SaveInifile() {
                                                            : QStringLiteral("DontUseErrorChecking")) +
                             QStringLiteral("\r\nFPS") +
                             (IsNumeric(fps) ? fps.trimmed() : QStringLiteral("10")) + QStringLiteral("\r\n") +
+                            ListSettingsLinesOf(chkCaptureOrder->isChecked()) +
                             VideoSettingsLinesOf(vfw::PreselectedChoice()) + WindowPlaceLine();
 
     // A read-only settings file is the user's wish to keep it as it is (whoever runs the program).

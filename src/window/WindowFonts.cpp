@@ -15,10 +15,12 @@ QFont WindowFont(double pointSize, bool bold) {
 }
 
 void FitTextToWidth(QWidget* control, const QString& text, int padding) {
-    QFont font = control->font();
-    const int room = control->width() - padding;
+    control->setFont(FittedFont(control->font(), text, control->width() - padding));
+}
+
+QFont FittedFont(QFont font, const QString& text, int width) {
     constexpr double smallest = 6.0;
-    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > smallest)
+    while (QFontMetrics(font).horizontalAdvance(text) > width && font.pointSizeF() > smallest)
         font.setPointSizeF(font.pointSizeF() - 0.25);
-    control->setFont(font);
+    return font;
 }

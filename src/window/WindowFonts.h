@@ -11,3 +11,5 @@ QFont WindowFont(double pointSize, bool bold = false);
 // The layout is fixed in size, but the faces a desktop has differ in width: a fixed text that
 // would not fit its control is set a little smaller until it does.
 void FitTextToWidth(QWidget* control, const QString& text, int padding);
+// `font`, a little smaller where `text` would not fit `width` pixels in it (6 points at least).
+QFont FittedFont(QFont font, const QString& text, int width);

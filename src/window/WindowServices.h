@@ -27,7 +27,7 @@ struct WindowServices {
 struct ProgramEnvironment {
     QString programFolder;            // folder of the program file
     std::optional<QString> temp;      // the TEMP variable, when set
-    QString systemTemp;               // the user's own folder in TMPDIR, else in /tmp
+    QString systemTemp;               // TMPDIR, else /tmp
     QString userConfigFolder;         // per-user settings folder, for an unwritable program folder
     QString workingDirectory;         // the process's current folder
     QString startFolder;              // the folder named on the command line, empty when none

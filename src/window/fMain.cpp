@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/fMain.h"
 
+#include "marking/PlaybackRun.h"
+#include "platform/RunTempFolder.h"
 #include "pictures/PictureCodec.h"
 #include "pictures/PreviewPictures.h"
 #include "window/AppIcon.h"
 #include "window/CheckList.h"
 #include "window/DriveList.h"
+#include "window/FittingLabel.h"
 #include "window/FolderChoice.h"
 #include "window/FolderList.h"
 #include "window/KeyCodes.h"
@@ -30,6 +33,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 namespace {
 template <class W> W* Place(W* widget, const char* name, QRect geometry) {
@@ -38,9 +42,10 @@ template <class W> W* Place(W* widget, const char* name, QRect geometry) {
     return widget;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, Qt::Alignment align,
-                  double pointSize = 9.75, bool bold = false) {
-    auto* label = Place(new QLabel(text, parent), name, geometry);
+template <class L = QLabel>
+L* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, Qt::Alignment align,
+             double pointSize = 9.75, bool bold = false) {
+    auto* label = Place(new L(text, parent), name, geometry);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(align | Qt::AlignVCenter);
     label->setFont(WindowFont(pointSize, bold));
@@ -72,6 +77,8 @@ fMain::fMain(WindowServices services, ProgramEnvironment environment, QWidget* p
     setAcceptDrops(true);
     setFont(WindowFont(8));
     CreateControls();
+    playbackTimer_ = new QTimer(this);
+    playbackTimer_->setTimerType(Qt::PreciseTimer);
     // Every drop is the window's: a text box would otherwise take a dropped folder as typed text.
     for (QWidget* child : findChildren<QWidget*>()) child->setAcceptDrops(false);
     SetTabOrder();
@@ -99,7 +106,9 @@ void fMain::CreateControls() {
 
     cmdFileOpen = MakeButton(this, "cmdFileOpen", QStringLiteral("Load files from current folder"),
                              FromTwips(120, 4440, 4935, 315));
-    lblStatus = MakeLabel(this, "lblStatus", QString(), FromTwips(120, 6420, 4935, 285), centre);
+    // Status texts name folders and counts of any length.
+    lblStatus =
+        MakeLabel<FittingLabel>(this, "lblStatus", QString(), FromTwips(120, 6420, 4935, 285), centre);
     lstDIBList = Place(new CheckList(this), "lstDIBList", growing.list);
     cmdWriteAVI = MakeButton(this, "cmdWriteAVI", QStringLiteral("Create Movie"), FromTwips(2400, 5160, 2655, 315));
     cmdWriteAVI->setEnabled(false);
@@ -140,6 +149,17 @@ void fMain::CreateControls() {
     chkErrorChecking->setToolTip(errorCheckTip);
     cmdMarkRange = MakeButton(this, "cmdMarkRange", QStringLiteral("Mark - Unmark Range"),
                               FromTwips(120, 5160, 2205, 315));
+    // In the options frame's free corner, beside chkReverse and under txtFPS, named as the other
+    // boxes are by a label before it.
+    lblCaptureOrder = MakeLabel(this, "lblCaptureOrder", QStringLiteral("&Order by capture time"),
+                                FromTwips(3240, 5940, 1455, 315), right);
+    chkCaptureOrder = MakeCheckBox(this, "chkCaptureOrder", FromTwips(4725, 5940, 255, 255), false);
+    lblCaptureOrder->setBuddy(chkCaptureOrder);
+    const QString captureOrderTip = QStringLiteral(
+        "Load the pictures in the order they were taken (the capture time the camera wrote into each), "
+        "not by name; pictures without a capture time follow in name order (Alt+O)");
+    lblCaptureOrder->setToolTip(captureOrderTip);
+    chkCaptureOrder->setToolTip(captureOrderTip);
 
     // The scroll bar lies over the bottom of the preview; the outlines lie over their rows.
     HScroll1->raise();
@@ -149,18 +169,23 @@ void fMain::CreateControls() {
     // Accessible names let screen readers and tools tell the unlabeled check boxes apart.
     chkErrorChecking->setAccessibleName(lblErrrorCheck->text());
     chkReverse->setAccessibleName(lblReverse->text());
+    chkCaptureOrder->setAccessibleName(QStringLiteral("Order by capture time"));
     txtFPS->setAccessibleName(lblfps->text());
-    for (QLabel* label : {lblStatus, lblfps, lblReverse, lblPreview, lblFouteHB, lblErrrorCheck})
+    for (QLabel* label :
+         {lblStatus, lblfps, lblReverse, lblPreview, lblFouteHB, lblErrrorCheck, lblCaptureOrder})
         label->setFocusPolicy(Qt::NoFocus);
     for (QLabel* label : {lblfps, lblReverse, lblErrrorCheck}) FitTextToWidth(label, label->text(), 2);
+    FitTextToWidth(lblCaptureOrder, chkCaptureOrder->accessibleName(), 2);
     for (QPushButton* button : {cmdFileOpen, cmdWriteAVI, cmdMarkAll, cmdUnMarkAll, cmdMarkEveryNth, cmdMarkRange})
         FitTextToWidth(button, button->text(), 8);
+    // How to play, until the pointer first rests on the preview.
+    imgPreview->setToolTip(PreviewToolTip());
 }
 
 void fMain::SetTabOrder() {
-    QWidget* order[] = {cmdFileOpen, lstDIBList, cmdWriteAVI, txtFPS, Dirlist, Drvlist, cmdMarkAll,
-                        cmdUnMarkAll, cmdMarkEveryNth, cmbEveryNth, chkReverse, HScroll1, chkErrorChecking,
-                        cmdMarkRange};
+    QWidget* order[] = {cmdFileOpen, lstDIBList,      cmdWriteAVI,  txtFPS,           Dirlist,
+                        Drvlist,     cmdMarkAll,      cmdUnMarkAll, cmdMarkEveryNth,  cmbEveryNth,
+                        chkReverse,  chkCaptureOrder, HScroll1,     chkErrorChecking, cmdMarkRange};
     for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -202,6 +227,11 @@ void fMain::ConnectHandlers() {
     connect(HScroll1, &PreviewScrollBar::KeyReleased, this,
             [this](int key) { RunHandler([this, key] { HScroll1_KeyUp(key, 0); }); });
     connect(cmdWriteAVI, &QPushButton::clicked, this, [this] { RunHandler([this] { cmdWriteAVI_Click(); }); });
+    connect(imgPreview, &PreviewImage::DoubleClicked, this,
+            [this] { RunHandler([this] { imgPreview_DblClick(); }); });
+    connect(imgPreview, &PreviewImage::ToolTipWanted, this,
+            [this] { RunHandler([this] { imgPreview->setToolTip(PreviewToolTip()); }); });
+    connect(playbackTimer_, &QTimer::timeout, this, [this] { RunHandler([this] { PlaybackTick(); }); });
 }
 
 void fMain::Load() {
@@ -243,6 +273,7 @@ void fMain::resizeEvent(QResizeEvent* event) {
 
 void fMain::closeEvent(QCloseEvent* event) {
     // The close is never refused, and a failing clean-up must not stop it.
+    RunHandler([this] { StopPlayback(); });
     RunHandler([this] { Form_QueryUnload(); });
     RunHandler([this] { Form_Unload(); });
     // No decode keeps running for a window that is gone.

@@ -27,7 +27,10 @@ class PictureSurface;
 class PreviewImage;
 class PreviewPictures;
 class PreviewScrollBar;
+class RunTempFolder;
 struct MovieRun;
+struct PlaybackRun;
+class QTimer;
 enum class MovieEnd;
 
 // The program's one window: its controls, the window state all handlers share, and the handlers
@@ -71,6 +74,9 @@ public:
     PreviewImage* imgPreview = nullptr;
     OutlineShape* Shape1 = nullptr;
     OutlineShape* Shape2 = nullptr;
+    // Beside chkReverse: the list in the order the pictures were taken.
+    QLabel* lblCaptureOrder = nullptr;
+    QCheckBox* chkCaptureOrder = nullptr;
 
     // ---- window state ----
     int32_t PictureCount = 0;
@@ -189,6 +195,9 @@ private:
     WindowPlace CurrentPlace() const;
     // The settings line for the window's size and place; empty while they are the default ones.
     QString WindowPlaceLine() const;
+    // Makes the temporary bitmap's folder when there is none yet and sets TempBitmapPath in it;
+    // false, and why, when none can be had.
+    bool HaveTempBitmapFolder(QString& problem);
     // No folder change while a list loads or a movie is made: it would take the list from under them.
     bool TakesDrops() const;
     void OnStepFailed(ErrorRule rule, int number);
@@ -213,6 +222,9 @@ private:
     WindowServices services_;
     ProgramEnvironment environment_;
     std::unique_ptr<PreviewPictures> previews_;
+    // The window's own folder for the temporary bitmap; made at start-up, or by the next movie
+    // when it could not be made then.
+    std::unique_ptr<RunTempFolder> tempFolder_;
     HWND hwnd_ = 0;
     bool ended_ = false;
 
@@ -227,6 +239,27 @@ public:
     void RestoreWindow();
     // What Esc does to a running movie.
     void CancelMovie();
+
+    // ---- playback in the preview ----
+public:
+    bool Playing() const;
+    void imgPreview_DblClick();
+    // Plays the marked pictures from the one on show, or stops at the picture shown.
+    void TogglePlayback();
+    void StartPlayback();
+    // Stops at the picture shown; nothing while nothing plays. Every command that takes the preview
+    // or the list over (a load, a folder change, a movie, the close) stops a playback first.
+    void StopPlayback();
+    // The preview's tooltip: how to play, and when the picture on show was taken.
+    QString PreviewToolTip() const;
+    // The scroller moves for the playback, not for the user.
+    bool PlaybackMoving = false;
+
+private:
+    void PlaybackTick();
+    void ExpectPlayback(PlaybackRun& run);
+    std::unique_ptr<PlaybackRun> playback_;
+    QTimer* playbackTimer_ = nullptr;
 
 private:
     MovieEnd MakeMovie(MovieRun& run);

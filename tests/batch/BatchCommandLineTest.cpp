@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +24,9 @@ protected:
         }
         ASSERT_TRUE(QFile::link(Work() + "/shots/IMG_0001.jpg", Work() + "/linked.avi"));
         ASSERT_TRUE(QFile::link(Work() + "/nowhere", Work() + "/dangling.avi"));
+        // A movie written through it would make a picture among the pictures.
+        ASSERT_TRUE(QFile::link(Work() + "/shots/IMG_0003.jpg", Work() + "/to-new-picture.avi"));
+        ASSERT_EQ(mkfifo(QFile::encodeName(Work() + "/fifo.avi").constData(), 0600), 0);
     }
     QString Work() const { return work_.path(); }
     StartRequest Read(const QStringList& arguments) {
@@ -92,6 +96,9 @@ TEST_F(BatchCommandLineTest, EachOptionIsReadIntoTheMoviesChoices) {
         {{"--overwrite"}, Expected([](BatchChoices& c) { c.overwrite = true; })},
         {{"--quiet"}, Expected([](BatchChoices& c) { c.quiet = true; })},
         {{"--fps", "10", "--fps", "12"}, Expected([](BatchChoices& c) { c.framesPerSecond = 12; })},
+        {{"--order", "time"}, Expected([](BatchChoices& c) { c.byCaptureTime = true; })},
+        {{"--order=Time"}, Expected([](BatchChoices& c) { c.byCaptureTime = true; })},
+        {{"--order", "name"}, Expected()},
     };
     for (const Case& c : cases) {
         const std::string label = c.options.join(' ').toStdString();
@@ -181,6 +188,9 @@ TEST_F(BatchCommandLineTest, MistakesAreRefusedWithOneLineAndExitStatus2) {
          "--size '1920x1080x3': the frame sizes are"},
         {{"--make-movie", "out.avi", "--size", " 1920x1080", "shots"},
          "--size ' 1920x1080': the frame sizes are"},
+        {{"--make-movie", "out.avi", "--order", "date", "shots"},
+         "--order 'date': the orders are name and time"},
+        {{"--make-movie", "out.avi", "--order", "", "shots"}, "--order '': the orders are name and time"},
         {{"--make-movie", "old.avi", "shots"}, "'old.avi': exists already; --overwrite replaces it"},
         {{"--make-movie", "dangling.avi", "shots"},
          "'dangling.avi': exists already; --overwrite replaces it"},
@@ -193,6 +203,10 @@ TEST_F(BatchCommandLineTest, MistakesAreRefusedWithOneLineAndExitStatus2) {
         {{"--make-movie", "linked.avi", "--overwrite", "shots"},
          "'linked.avi': leads to a picture, which is never written over"},
         {{"--make-movie", "gone/out.avi", "shots"}, "'gone/out.avi': its folder does not exist"},
+        {{"--make-movie", "to-new-picture.avi", "--overwrite", "shots"},
+         "'to-new-picture.avi': leads to a picture, which is never written over"},
+        {{"--make-movie", "fifo.avi", "--overwrite", "shots"}, "'fifo.avi': is not a regular file"},
+        {{"--make-movie", "/dev/null", "--overwrite", "shots"}, "'/dev/null': is not a regular file"},
     };
     for (const Case& c : cases) {
         const std::string label = c.arguments.join(' ').toStdString();
@@ -204,6 +218,49 @@ TEST_F(BatchCommandLineTest, MistakesAreRefusedWithOneLineAndExitStatus2) {
             << label << ": " << r.errors.toStdString();
         EXPECT_EQ(r.errors.count('\n'), 1) << label << ": one line, " << r.errors.toStdString();
         EXPECT_TRUE(r.errors.endsWith('\n')) << label;
+    }
+}
+
+TEST_F(BatchCommandLineTest, TheMoviesTypeComesFromTheEndingOfItsName) {
+    using vfw::MovieContainer;
+    struct Case {
+        QStringList arguments; // before the folder
+        MovieContainer container;
+        const char* compressor;
+    };
+    const Case cases[] = {
+        {{"--make-movie", "day.avi"}, MovieContainer::Avi, "mjpeg"},
+        {{"--make-movie", "day.AVI", "--compressor", "h264"}, MovieContainer::Avi, "h264"},
+        {{"--make-movie", "day.mp4"}, MovieContainer::Mp4, "h264"},
+        {{"--make-movie", "day.Mp4", "--compressor", "mpeg4"}, MovieContainer::Mp4, "mpeg4"},
+    };
+    for (const Case& c : cases) {
+        const std::string label = c.arguments.join(' ').toStdString();
+        if (!AvailableCompressorNames().contains(QLatin1String(c.compressor))) continue;
+        const StartRequest r = Read(c.arguments + QStringList{"shots"});
+        ASSERT_EQ(r.action, StartAction::MakeMovie) << label << ": " << r.errors.toStdString();
+        EXPECT_EQ(r.movie.container, c.container) << label;
+        EXPECT_EQ(r.movie.compression.fccHandler, *CompressorNamed(c.compressor)) << label;
+    }
+    struct Refusal {
+        QStringList arguments;
+        QString message;
+    };
+    const Refusal refusals[] = {
+        {{"--make-movie", "day.mov", "shots"}, "'day.mov': the movie's name must end in .avi or .mp4"},
+        {{"--make-movie", "day", "shots"}, "'day': the movie's name must end in .avi or .mp4"},
+        {{"--make-movie", "day.mp4.txt", "shots"}, "'day.mp4.txt': the movie's name must end in .avi or .mp4"},
+        {{"--make-movie", "day.mp4", "--compressor", "mjpeg", "shots"},
+         "--compressor 'mjpeg': an MP4 movie holds h264 or mpeg4"},
+        {{"--make-movie", "day.mp4", "--compressor", "full", "shots"},
+         "--compressor 'full': an MP4 movie holds h264 or mpeg4"},
+    };
+    for (const Refusal& c : refusals) {
+        const std::string label = c.arguments.join(' ').toStdString();
+        const StartRequest r = Read(c.arguments);
+        EXPECT_EQ(r.action, StartAction::Refuse) << label;
+        EXPECT_EQ(r.exitStatus, 2) << label;
+        EXPECT_EQ(r.errors, "flickbrook: " + c.message + '\n') << label;
     }
 }
 
@@ -226,6 +283,8 @@ TEST_F(BatchCommandLineTest, MovieOptionsWithoutMakeMovieAreRefusedForTheWindow)
     }
     EXPECT_EQ(Read({"--fps", "12", "shots"}).errors,
               "flickbrook: --fps is for a movie made with --make-movie\n");
+    EXPECT_EQ(Read({"--order", "time", "shots"}).errors,
+              "flickbrook: --order is for a movie made with --make-movie\n");
     // After "--" everything is a folder name, also a word that looks like the option.
     const StartRequest afterDashes = Read({"--", "--make-movie"});
     EXPECT_EQ(afterDashes.action, StartAction::ShowWindow);
@@ -234,9 +293,9 @@ TEST_F(BatchCommandLineTest, MovieOptionsWithoutMakeMovieAreRefusedForTheWindow)
 
 TEST_F(BatchCommandLineTest, HelpNamesTheMovieOptionsAndTheCompressorsThisBuildHas) {
     const StartRequest help = Read({"--help"});
-    for (const char* part : {"--make-movie <movie.avi>", "--fps <n>", "--compressor <name>", "--quality <q>",
+    for (const char* part : {"--make-movie <movie>", ".mp4", "--fps <n>", "--compressor <name>", "--quality <q>",
                              "--every <n>", "--range <A-B>", "--reverse", "--size <WxH>", "--smooth-flicker",
-                             "--no-check", "--overwrite", "--quiet"})
+                             "--no-check", "--overwrite", "--quiet", "--order <name|time>"})
         EXPECT_TRUE(help.output.contains(QLatin1String(part))) << part;
     for (const QString& name : AvailableCompressorNames())
         EXPECT_TRUE(help.output.contains(name)) << name.toStdString();

@@ -2,11 +2,14 @@
 // A movie made from the command line is the movie the window makes from the same folder with the
 // same choices.
 #include "batch/BatchMovie.h"
-#include "movie/MovieFixture.h"
-#include "video/AviRecords.h"
-#include "support/TestJpeg.h"
-#include "window/CheckList.h"
 #include "commandline/CommandLine.h"
+#include "movie/MovieFixture.h"
+#include "support/TestJpeg.h"
+#include "support/TimedFolder.h"
+#include "video/AviRecords.h"
+#include "video/Compressors.h"
+#include "video/Mp4Walker.h"
+#include "window/CheckList.h"
 #include "window/FolderList.h"
 
 #include <QCheckBox>
@@ -21,7 +24,8 @@ struct EqualMovieCase {
     const char* folder;
     QStringList options;           // for the command line, between --make-movie OUT and the folder
     CompressionChoice compression; // the compression dialog's answer in the window
-    size_t positions;              // frame positions the movie has
+    size_t positions;              // frame positions the movie has (an MP4 movie: its frames)
+    const char* type = "avi";      // the movie's ending
 };
 
 CompressionChoice Compression(const char* fourCC, int quality = 7500,
@@ -49,6 +53,7 @@ protected:
             AddPicture(damaged, QStringLiteral("IMG_%1.jpg").arg(i), 32, 24, static_cast<uint32_t>(i));
         WriteTruncatedJpeg(damaged + "/IMG_4.jpg", 32, 24);
         WriteTextAsJpg(damaged + "/IMG_2.jpg");
+        timed = WriteTimedFolder(MakeFolder("timed"));
         const QString large = MakeFolder("large");
         for (int i = 1; i <= 3; ++i)
             AddPicture(large, QStringLiteral("IMG_%1.jpg").arg(i), 1400, 800, static_cast<uint32_t>(i));
@@ -60,6 +65,7 @@ protected:
         fMain& w = Start();
         w.Dirlist->SetPath(Root() + '/' + c.folder);
         w.chkErrorChecking->setChecked(choices.validate);
+        w.chkCaptureOrder->setChecked(choices.byCaptureTime);
         w.cmdFileOpen_Click();
         if (const QString every = OptionText(c, "--every"); !every.isEmpty()) {
             w.cmbEveryNth->setCurrentText(every);
@@ -71,7 +77,7 @@ protected:
         const QString fps = OptionText(c, "--fps");
         w.txtFPS->setText(fps.isEmpty() ? QStringLiteral("15") : fps);
         w.chkReverse->setChecked(choices.reverse);
-        const QString movie = WorkFolder() + "/window.avi";
+        const QString movie = WorkFolder() + "/window." + QLatin1String(c.type);
         fileDialogs.Answer(movie);
         compression.answers.push_back(c.compression);
         messages.shown.clear();
@@ -103,6 +109,8 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+
+    TimedFolder timed;
 };
 
 TEST_F(BatchMovieTest, TheCommandLinesMovieIsTheWindowsMovieByteForByte) {
@@ -126,27 +134,58 @@ TEST_F(BatchMovieTest, TheCommandLinesMovieIsTheWindowsMovieByteForByte) {
          {"--no-check", "--compressor", "ffv1"},
          Compression("FFV1"),
          6},
+        // Every second picture as taken, of the 2nd to the 9th: the 3rd, 5th, 7th and 9th taken.
+        {"taken order, every second of a range, reverse",
+         "timed",
+         {"--order", "time", "--every", "2", "--range", "2-9", "--reverse", "--compressor", "full"},
+         Compression("DIB "),
+         4},
         {"frame size fitted",
          "large",
          {"--size", "1280x720", "--compressor", "mpeg4"},
          Compression("XVID", 7500, FrameSizeFit::Fit1280x720),
          3},
+        {"MP4, H.264 unless told otherwise", "plain", {}, Compression("H264"), 9, "mp4"},
+        {"MP4 backwards, with a gap", "mixed", {"--reverse", "--compressor", "mpeg4"}, Compression("XVID"), 4,
+         "mp4"},
     };
     for (const EqualMovieCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString batch = WorkFolder() + "/batch.avi";
+        if (vfw::FindCompressor(c.compression.fccHandler) == nullptr) continue;
+        const QString batch = WorkFolder() + "/batch." + QLatin1String(c.type);
         const BatchChoices choices = ChoicesOf(c, batch);
         const QString window = WindowMovie(c, choices);
         EXPECT_EQ(MakeMovieWithoutWindow(choices, "flickbrook"), 0);
-        const std::vector<uint32_t> positions = ChunkSizes(batch);
+        const auto sizes = [&c](const QString& movie) {
+            if (std::string(c.type) == "mp4") return Mp4FactsOf(movie.toStdString()).track.sizes;
+            return ChunkSizes(movie);
+        };
+        const std::vector<uint32_t> positions = sizes(batch);
         EXPECT_EQ(positions.size(), c.positions);
-        EXPECT_EQ(positions, ChunkSizes(window));
+        EXPECT_EQ(positions, sizes(window));
         const QByteArray windowBytes = Bytes(window);
         EXPECT_FALSE(windowBytes.isEmpty());
         EXPECT_TRUE(Bytes(batch) == windowBytes) << "the two movie files differ";
         QFile::remove(window);
         QFile::remove(batch);
     }
+}
+
+TEST_F(BatchMovieTest, OrderedByCaptureTimeTheMovieHoldsThePicturesAsTheyWereTaken) {
+    const EqualMovieCase c{
+        "taken order", "timed", {"--order", "time", "--compressor", "full"}, Compression("DIB "), 10};
+    const QString batch = WorkFolder() + "/batch.avi";
+    const BatchChoices choices = ChoicesOf(c, batch);
+    EXPECT_EQ(MakeMovieWithoutWindow(choices, "flickbrook"), 0);
+    ExpectFrames(batch, timed.takenOrder, 32, 24);
+    ExpectFrames(WindowMovie(c, choices), timed.takenOrder, 32, 24);
+    QStringList reversed = timed.takenOrder;
+    std::reverse(reversed.begin(), reversed.end());
+    QFile::remove(batch);
+    BatchChoices backwards = choices;
+    backwards.reverse = true;
+    EXPECT_EQ(MakeMovieWithoutWindow(backwards, "flickbrook"), 0);
+    ExpectFrames(batch, reversed, 32, 24);
 }
 
 } // namespace

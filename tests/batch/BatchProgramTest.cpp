@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/ProgramRun.h"
 #include "support/TestJpeg.h"
+#include "support/TimedFolder.h"
 #include "video/MovieProbe.h"
 
 #include <QDir>
@@ -56,9 +57,11 @@ TEST_F(BatchProgramTest, WithoutADisplayEveryRunThatMakesNoMovieEndsWithItsStatu
          4,
          "flickbrook: Could not load first bitmap file in list! ('" + Work().toUtf8() +
              "/first damaged/IMG_0001.jpg')\n"},
+        // Neither an AVI nor an MP4 name.
         {{"--make-movie", "/dev/full", "--overwrite", "--quiet", "first damaged"},
-         4,
-         leftOut + "flickbrook: Could not open '/dev/full' for writing. (writing the file failed)\n"},
+         2,
+         "flickbrook: '/dev/full': is not a regular file (a fifo, a device, ...); a movie is written only to a "
+         "file\n"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = RunProgram(c.arguments, Work());
@@ -109,5 +112,40 @@ TEST_F(BatchProgramTest, WithoutADisplayAMovieIsMadeAndAPictureIsNeverWrittenOve
     EXPECT_EQ(kept.exitCode, 2);
     EXPECT_EQ(kept.standardError, "flickbrook: 'pics/movie.avi': exists already; --overwrite replaces it\n");
     EXPECT_EQ(ProbeMovie(Work() + "/pics/movie.avi", probe), "");
+}
+// Every candidate of the folder is a picture the movie may not be, also one the check leaves out.
+TEST_F(BatchProgramTest, AMovieNameThatIsAPictureLeftOutIsRefusedAndThePictureKept) {
+    ASSERT_TRUE(QDir(Work()).mkpath("some damaged"));
+    WriteTestJpeg(Work() + "/some damaged/IMG_0001.jpg", 16, 16);
+    const QString damaged = Work() + "/some damaged/IMG_0002.jpg";
+    WriteTextAsJpg(damaged);
+    ASSERT_EQ(::link(QFile::encodeName(damaged).constData(), QFile::encodeName(Work() + "/left-out.avi").constData()),
+              0);
+    QFile before(damaged);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+
+    const ProgramRun run = RunProgram({"--make-movie", "left-out.avi", "--overwrite", "--quiet", "some damaged"}, Work());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.standardError.endsWith("/left-out.avi' is the picture 'IMG_0002.jpg', which is never written over\n"))
+        << run.standardError.toStdString();
+    QFile after(damaged);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(after.readAll() == bytes);
+}
+
+TEST_F(BatchProgramTest, OrderedByCaptureTimeTheRunSaysOnceWhichPicturesHaveNoTime) {
+    ASSERT_TRUE(QDir(Work()).mkpath("timed"));
+    WriteTimedFolder(Work() + "/timed");
+    const ProgramRun made = RunProgram({"--make-movie", "timed.avi", "--order", "time", "timed"}, Work());
+    EXPECT_EQ(made.exitCode, 0) << made.standardError.toStdString();
+    EXPECT_EQ(
+        made.standardError.count("flickbrook: 2 pictures have no capture time; they follow in name order\n"),
+        1)
+        << made.standardError.toStdString();
+    const ProgramRun quiet =
+        RunProgram({"--make-movie", "quiet.avi", "--order", "time", "--quiet", "timed"}, Work());
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_TRUE(quiet.standardError.isEmpty()) << quiet.standardError.toStdString();
 }
 } // namespace

@@ -3,8 +3,10 @@
 // scheduler's SIGTERM stops it.
 #include "batch/ProgramRun.h"
 #include "movie/MovieFixture.h"
+#include "support/UnfinishedMovie.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
@@ -23,7 +25,7 @@ TEST_F(BatchStopTest, ASignalMidMovieStopsAfterTheFrameUnderWayAndLeavesAPlayabl
         const ProgramRun run =
             RunProgram({"--make-movie", movie, "--compressor", "full", Root() + "/pics"}, WorkFolder(),
                        [&](QProcess& process) {
-                           if (!sent && QFileInfo(movie).size() > 8 * Width * Height * 3) {
+                           if (!sent && QFileInfo(UnfinishedMovieIn(WorkFolder())).size() > 8 * Width * Height * 3) {
                                ::kill(static_cast<pid_t>(process.processId()), signalNumber);
                                sent = true;
                            }
@@ -42,5 +44,34 @@ TEST_F(BatchStopTest, ASignalMidMovieStopsAfterTheFrameUnderWayAndLeavesAPlayabl
         EXPECT_EQ(probe.video.readFrames, written);
         ExpectFrames(movie, pictures.mid(0, written), Width, Height);
     }
+}
+// Three quick Ctrl-C while a frame is under way stop the movie as one does: after that frame,
+// with a playable movie and nothing left in TEMP.
+TEST_F(BatchStopTest, QuickSignalsWithinAFrameStopTheMovieAsOneDoes) {
+    constexpr int Count = 600, Width = 320, Height = 240;
+    const QStringList pictures = MakePictures("pics", Count, Width, Height);
+    const QString temp = Root() + "/batch-temp";
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QByteArray tempBefore = qgetenv("TEMP");
+    qputenv("TEMP", QFile::encodeName(temp));
+    const QString movie = WorkFolder() + QStringLiteral("/burst.avi");
+    bool sent = false;
+    const ProgramRun run =
+        RunProgram({"--make-movie", movie, "--compressor", "full", Root() + "/pics"}, WorkFolder(), [&](QProcess& process) {
+            if (!sent && QFileInfo(UnfinishedMovieIn(WorkFolder())).size() > 8 * Width * Height * 3) {
+                for (int i = 0; i < 3; ++i)
+                    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+                sent = true;
+            }
+        });
+    qputenv("TEMP", tempBefore);
+    ASSERT_TRUE(sent) << "the movie ended before it could be stopped";
+    EXPECT_FALSE(run.crashed) << "ended by the signal itself";
+    EXPECT_EQ(run.exitCode, 130) << run.standardError.toStdString();
+    const QRegularExpression said(QStringLiteral("holds the first (\\d+) of %1 frames\n$").arg(Count));
+    const QRegularExpressionMatch m = said.match(QString::fromUtf8(run.standardError));
+    ASSERT_TRUE(m.hasMatch()) << run.standardError.toStdString();
+    EXPECT_EQ(ProbeOf(movie.toStdString()).video.readFrames, m.captured(1).toInt());
+    EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 } // namespace

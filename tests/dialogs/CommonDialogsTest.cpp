@@ -131,6 +131,26 @@ TEST_F(CommonDialogsTest, AnswerWrittenBackWithOffsetsAndFlags) {
     }
 }
 
+TEST_F(CommonDialogsTest, ANameWithoutAnEndingGetsTheChosenTypesEnding) {
+    struct Case {
+        const char* filter; // NUL-separated, as the record holds it
+        int chosen;
+        std::string path;
+    };
+    static const char twoTypes[] = "AVI Files\0*.avi\0MP4 movie (*.mp4)\0*.mp4\0";
+    static const char anyFile[] = "AVI Files\0*.avi\0All files\0*.*\0";
+    for (const Case& c : {Case{twoTypes, 2, "/films/harbour.mp4"}, Case{twoTypes, 1, "/films/harbour.avi"},
+                          Case{anyFile, 2, "/films/harbour.avi"}}) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.chosen));
+        Record record(owner.hwnd);
+        record.ofn.lpstrDefExt = "avi";
+        record.ofn.lpstrFilter = c.filter;
+        owner.dialogs.Confirm(Answer(QStringLiteral("/films/harbour"), c.chosen, false));
+        ASSERT_NE(GetSaveFileNameA(&record.ofn), 0);
+        EXPECT_EQ(record.FileText(), c.path);
+    }
+}
+
 TEST_F(CommonDialogsTest, AnswerThatDoesNotFitFailsAndWritesNothing) {
     struct Case {
         const char* name;

@@ -104,6 +104,40 @@ TEST(QtFileDialogs, SaveDialogAnsweredThroughTheRealDialog) {
     EXPECT_EQ(dlg.FilterIndex(), 1);
 }
 
+TEST(QtFileDialogs, ATypedNameGetsTheEndingOfTheTypeChosen) {
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).canonicalPath();
+    struct Case {
+        const char* typed; // nullptr: the proposed name is kept
+        int type;          // 0: left at the first, AVI
+        const char* chosen;
+    };
+    for (const Case& c : {Case{"harbour", 0, "harbour.avi"}, Case{"harbour", 1, "harbour.mp4"},
+                          Case{"harbour.avi", 1, "harbour.avi"}, Case{"harbour.mp4", 0, "harbour.mp4"},
+                          Case{nullptr, 1, "TimeLapse.mp4"}, Case{nullptr, 0, "TimeLapse.avi"}}) {
+        cFileDlg dlg([folder] { return folder; });
+        dlg.SetDefaultExt(QStringLiteral("avi"));
+        dlg.SetFilter(QStringLiteral("AVI Files|*.avi|MP4 movie (*.mp4)|*.mp4"));
+        QStringList offered;
+        FileDialogAnswerer answerer([&](QFileDialog& dialog) {
+            offered = dialog.nameFilters();
+            auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr);
+            // As the user picks it: a pick sends the signals a change from code does not.
+            types->setCurrentIndex(c.type);
+            emit types->activated(c.type);
+            emit types->textActivated(types->currentText());
+            if (c.typed != nullptr) TypeFileName(dialog, QString::fromUtf8(c.typed));
+            static_cast<QDialog&>(dialog).accept();
+        });
+        QString path = QStringLiteral("TimeLapse.avi"), title;
+        ASSERT_TRUE(dlg.VBGetSaveFileName(path, title));
+        EXPECT_EQ(offered, (QStringList{"AVI Files (*.avi)", "MP4 movie (*.mp4)"}));
+        EXPECT_EQ(path, folder + '/' + QString::fromUtf8(c.chosen)) << (c.typed ? c.typed : "") << " as type " << c.type;
+        EXPECT_EQ(dlg.FilterIndex(), c.type + 1);
+    }
+}
+
 TEST(QtFileDialogs, CancelledRealDialogAndOverwritePromptOff) {
     QTemporaryDir dir;
     cFileDlg dlg([&dir] { return dir.path(); });

@@ -5,6 +5,7 @@
 #include "video/Compressors.h"
 #include "support/ScratchMount.h"
 #include "support/TestJpeg.h"
+#include "support/UnfinishedMovie.h"
 #include "support/YieldTicker.h"
 #include "video/FileSizeLimit.h"
 #include "window/CheckList.h"
@@ -51,15 +52,16 @@ TEST_F(MovieFaultTest, DiskFillingUpMidMovieStopsWithTheMessageAndKeepsWhatFits)
     const QString output = Root() + "/small/movie.avi";
 
     MakeMovie(output);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "Could not open " + output + " for writing.");
+    // What is left on the full volume ends with its last whole frame, reads cleanly, and is said.
+    const int64_t kept = FramesIn(output);
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 40);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("The disk is full: '%1' holds the first %2 of 40 frames.").arg(output).arg(kept)});
+    EXPECT_EQ(QDir(Root() + "/small").entryList(QDir::Files | QDir::Hidden), QStringList{"movie.avi"})
+        << "nothing else is left on the volume";
     ExpectUsable();
     EXPECT_EQ(PictureBytes(), before);
-    // What is left on the full volume is closed; whatever of it the reader accepts, it reads.
-    // What is left on the full volume ends with its last whole frame and reads cleanly.
-    if (QFile::exists(output) && QFileInfo(output).size() > 0) {
-        EXPECT_GT(FramesIn(output), 0);
-    }
 
     QFile::remove(output);
     MakeMovie(Root() + "/movie.avi");
@@ -82,7 +84,8 @@ TEST_F(MovieFaultTest, DiskFullWhileTheMovieIsCompletedIsAFailureNotAFinishedMov
         std::unique_ptr<FileSizeLimit> full;
         YieldTicker ticker([&](int) {
             if (!full && w.lblStatus->text() == lastFrame)
-                full = std::make_unique<FileSizeLimit>(static_cast<rlim_t>(QFileInfo(output).size()));
+                full = std::make_unique<FileSizeLimit>(
+                    static_cast<rlim_t>(QFileInfo(UnfinishedMovieIn(Root())).size()));
         });
 
         MakeMovie(output, compressor);
@@ -92,11 +95,17 @@ TEST_F(MovieFaultTest, DiskFullWhileTheMovieIsCompletedIsAFailureNotAFinishedMov
 
         ASSERT_TRUE(limited) << "the last frame was never reported";
         EXPECT_TRUE(shell.opened.isEmpty()) << "an unfinished movie was opened";
-        EXPECT_EQ(messages.Texts(), QStringList{"Could not open " + output + " for writing."});
+        // What reached the disk still reads; a compressor that held every frame back got none there.
+        const QString said = QFile::exists(output)
+                                 ? QStringLiteral("The disk is full: '%1' holds the first %2 of %3 frames.")
+                                       .arg(output)
+                                       .arg(FramesIn(output))
+                                       .arg(count)
+                                 : "The disk is full: not one frame could be written to '" + output + "'.";
+        EXPECT_EQ(messages.Texts(), QStringList{said});
         EXPECT_NE(w.lblStatus->text(), "AVI file is ready");
         EXPECT_NE(w.lblPreview->text(), "AVI is ready");
         ExpectUsable();
-        EXPECT_GE(FramesIn(output), 0) << "what reached the disk still reads";
 
         // With room again, the same window finishes the same movie.
         shell.opened.clear();
@@ -198,9 +207,14 @@ TEST_F(MovieFaultTest, OnlyTheMovieTheSettingsAndTheTemporaryBitmapAreWritten) {
     QDir().mkpath(Root() + "/out");
     MakeMovie(output);
     EXPECT_EQ(QDir(Root() + "/out").entryList(QDir::Files | QDir::Hidden), QStringList{"movie.avi"});
-    EXPECT_EQ(QDir(TempFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"tmp_flickbrook.bmp"});
+    // The bitmap lies in the window's own folder in TEMP.
+    const QString own = QFileInfo(Window().TempBitmapPath).path();
+    EXPECT_EQ(QDir(TempFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QFileInfo(own).fileName()});
+    EXPECT_EQ(QDir(own).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"tmp_flickbrook.bmp"});
     EXPECT_EQ(QDir(pictures).entryList(QDir::Files | QDir::Hidden).size(), 3);
     Window().close();
-    EXPECT_TRUE(QDir(TempFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(own).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 } // namespace

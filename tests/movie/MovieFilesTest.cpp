@@ -7,7 +7,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -55,13 +57,13 @@ TEST_F(MovieFilesTest, AFinishedMovieWritesOnlyTheMovieAndTheTemporaryBitmap) {
 
     w.cmdWriteAVI_Click();
     ASSERT_EQ(shell.opened.size(), 1);
-    EXPECT_EQ(Changed(before, Snapshot(Root())),
-              (std::vector<std::string>{"temp/tmp_flickbrook.bmp", "work/only.avi"}));
+    const std::string bitmap = QDir(Root()).relativeFilePath(w.TempBitmapPath).toStdString();
+    EXPECT_EQ(Changed(before, Snapshot(Root())), (std::vector<std::string>{bitmap, "work/only.avi"}));
 
     const auto afterMovie = Snapshot(Root());
     w.close();
     EXPECT_EQ(Changed(afterMovie, Snapshot(Root())),
-              (std::vector<std::string>{"program/Flickbrook.ini", "temp/tmp_flickbrook.bmp (removed)"}));
+              (std::vector<std::string>{"program/Flickbrook.ini", bitmap + " (removed)"}));
 }
 
 TEST_F(MovieFilesTest, ACancelledMovieWritesOnlyTheMovieAndTheSettings) {
@@ -76,6 +78,62 @@ TEST_F(MovieFilesTest, ACancelledMovieWritesOnlyTheMovieAndTheSettings) {
     ASSERT_TRUE(esc.done);
     EXPECT_EQ(Changed(before, Snapshot(Root())),
               (std::vector<std::string>{"program/Flickbrook.ini", "work/cancelled.avi"}));
+}
+
+// The movie chosen is an existing one (the save dialog asked before replacing it): it stays whole
+// until the new movie takes its name, and for good when no movie is made.
+TEST_F(MovieFilesTest, AnOldMovieStaysUntilANewOneTakesItsPlace) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        int framesAfter; // -1: the old movie is still there
+    };
+    const QStringList pictures = MakePictures("pics", 6);
+    fMain& w = StartWithList("pics", pictures);
+    const QString old = WorkFolder() + "/old.avi";
+    std::unique_ptr<AtPosition> esc;
+    const Case cases[] = {
+        {"compression dialog cancelled",
+         [&] {
+             fileDialogs.Answer(old);
+             compression.Cancel();
+         },
+         -1},
+        {"first picture gone",
+         [&] {
+             ScriptMovie("old.avi");
+             QFile::rename(pictures[0], pictures[0] + ".away");
+         },
+         -1},
+        {"Esc after the third frame",
+         [&] {
+             ScriptMovie("old.avi");
+             esc = std::make_unique<AtPosition>(w, 2, [&] { PressEsc(w); });
+         },
+         3},
+        {"complete", [&] { ScriptMovie("old.avi"); }, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            QFile file(old);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the old movie");
+        }
+        c.arrange();
+        w.cmdWriteAVI_Click();
+        QFile::rename(pictures[0] + ".away", pictures[0]);
+        if (c.framesAfter < 0) {
+            QFile file(old);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), "the old movie");
+        } else {
+            EXPECT_EQ(ProbeOf(old.toStdString()).video.readFrames, c.framesAfter);
+        }
+        EXPECT_EQ(QDir(WorkFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.avi"});
+        messages.shown.clear();
+        shell.opened.clear();
+    }
 }
 
 } // namespace

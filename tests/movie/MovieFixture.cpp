@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "movie/MovieFixture.h"
 
+#include "video/IndependentReaders.h"
+#include "video/Mp4Walker.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
 #include "window/PreviewImage.h"
@@ -138,4 +140,50 @@ std::vector<uint32_t> MovieFixture::ChunkSizes(const QString& moviePath) {
     for (const AviDataChunk& chunk : LayoutOf(moviePath.toStdString()).frames)
         sizes.push_back(chunk.size);
     return sizes;
+}
+
+std::vector<int> MovieFixture::FirstPositions(size_t count) {
+    std::vector<int> positions(count);
+    for (size_t p = 0; p < count; ++p)
+        positions[p] = static_cast<int>(p);
+    return positions;
+}
+
+void MovieFixture::ExpectPlayableMp4(const QString& moviePath, const QStringList& pictures,
+                                     const std::vector<int>& positions, int width, int height) {
+    ASSERT_EQ(static_cast<size_t>(pictures.size()), positions.size());
+    const std::string path = moviePath.toStdString();
+    const Mp4Facts facts = Mp4FactsOf(path);
+    EXPECT_EQ(facts.TopLevelTypes(), "ftyp moov free free mdat") << "the index before the frames";
+    const Mp4TrackFacts& t = facts.track;
+    ASSERT_EQ(t.times.size(), positions.size());
+    ASSERT_GT(t.mediaTimescale, 0u);
+    for (size_t i = 0; i < positions.size(); ++i)
+        EXPECT_EQ(t.times[i], i == 0 ? 0u : static_cast<uint64_t>(positions[i]) * t.mediaTimescale / 15)
+            << "frame " << i;
+    const double seconds = positions.empty() ? 0 : (positions.back() + 1) / 15.0;
+    EXPECT_NEAR(static_cast<double>(t.mediaDuration) / t.mediaTimescale, seconds, 1e-9);
+
+    const ProbedMovie probe = ProbeOf(path);
+    EXPECT_EQ(probe.video.width, width);
+    EXPECT_EQ(probe.video.height, height);
+    EXPECT_EQ(probe.video.readFrames, static_cast<int64_t>(positions.size()));
+    const QByteArray decoded = DecodedOf(path);
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        EXPECT_LE(MeanFrameError(decoded, static_cast<size_t>(i), width, height, UprightPixels(pictures[i]), width,
+                                 height),
+                  10)
+            << "frame " << i << " is " << pictures[i].toStdString();
+
+    PlayedMovie gst, mpv;
+    ASSERT_EQ(PlayWithGStreamer(moviePath, QStringLiteral("qtdemux"), gst), "");
+    EXPECT_EQ(gst.frames, static_cast<int>(positions.size()));
+    EXPECT_EQ(gst.width, width);
+    EXPECT_EQ(gst.height, height);
+    EXPECT_NEAR(gst.duration, seconds, 0.001);
+    ASSERT_EQ(PlayWithMpv(moviePath, mpv), "");
+    EXPECT_EQ(mpv.frames, static_cast<int>(positions.size()));
+    EXPECT_EQ(mpv.width, width);
+    EXPECT_EQ(mpv.height, height);
+    EXPECT_NEAR(mpv.duration, seconds, 0.001);
 }

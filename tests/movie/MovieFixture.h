@@ -73,4 +73,11 @@ protected:
     static void ExpectFrames(const QString& moviePath, const QStringList& pictures, int width, int height);
     // Index entries of the movie's data chunks: the size of each position's chunk (0 for empty).
     static std::vector<uint32_t> ChunkSizes(const QString& moviePath);
+    // 0, 1, ..., count - 1: the positions of a movie with no gaps.
+    static std::vector<int> FirstPositions(size_t count);
+    // An MP4 movie at 15 frames a second with the index first and a frame for each of `pictures`
+    // at its position (the first at once), each lasting until the next, read back alike by our box
+    // reader, ffprobe, ffmpeg's decoder (close to the pictures), GStreamer and mpv.
+    static void ExpectPlayableMp4(const QString& moviePath, const QStringList& pictures,
+                                  const std::vector<int>& positions, int width, int height);
 };

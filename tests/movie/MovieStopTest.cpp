@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <sys/stat.h>
 
 namespace {
 
@@ -107,17 +108,25 @@ TEST_F(MovieStopTest, RefusedFormatNamesThePathInItsMessage) {
     ExpectWindowRestored(w);
 }
 
+// A folder that is not there, and a fifo (which no movie could be written to: nothing reads it).
 TEST_F(MovieStopTest, UnopenableMoviePathNamesThePathInItsMessage) {
     const QStringList pictures = MakePictures("pics", 2);
     fMain& w = StartWithList("pics", pictures);
-    const QString movie = Root() + "/no such folder/movie.avi";
-    fileDialogs.Answer(movie);
+    const QString fifo = WorkFolder() + "/fifo.avi";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& movie : {Root() + "/no such folder/movie.avi", fifo}) {
+        messages.shown.clear();
+        fileDialogs.Answer(movie);
 
-    w.cmdWriteAVI_Click();
+        w.cmdWriteAVI_Click();
 
-    EXPECT_EQ(Std(messages.Texts()), Std({"Could not open " + movie + " for writing."}));
-    EXPECT_TRUE(compression.offers.empty());
-    ExpectWindowRestored(w);
+        EXPECT_EQ(Std(messages.Texts()), Std({"Could not open " + movie + " for writing."}));
+        EXPECT_TRUE(compression.offers.empty());
+        ExpectWindowRestored(w);
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(MovieStopTest, CancelledSaveDialogCreatesNothing) {
@@ -135,7 +144,7 @@ TEST_F(MovieStopTest, CancelledSaveDialogCreatesNothing) {
     EXPECT_EQ(asked.fileName, "TimeLapse.avi");
     EXPECT_EQ(asked.defaultExt, "avi");
     EXPECT_EQ(asked.initialFolder, w.Dirlist->Path());
-    EXPECT_EQ(Std(asked.filterPatterns), Std({"*.avi"}));
+    EXPECT_EQ(Std(asked.filterPatterns), Std({"*.avi", "*.mp4"})) << "AVI first, then MP4";
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(compression.offers.empty());
     EXPECT_EQ(QDir(WorkFolder()).entryList(QDir::Files), before);

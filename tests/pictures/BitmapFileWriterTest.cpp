@@ -131,6 +131,14 @@ TEST_F(BitmapFileWriterTest, RefusesALinkAndLeavesItsTargetAlone) {
     EXPECT_EQ(ErrorNumberOf([&] { SavePictureAsBitmap(FlatPicture(4, 4, 7), Path("dangling.bmp")); }),
               ErrNo::PathFileAccess);
     EXPECT_FALSE(QFile::exists(Path("nowhere.bmp")));
+
+    // A hard link planted at the name: the file has another name, where the pictures would land.
+    WriteBytes(Path("other.txt"), "keep me too");
+    ASSERT_EQ(link(QFile::encodeName(Path("other.txt")).constData(), QFile::encodeName(Path("hard.bmp")).constData()),
+              0);
+    EXPECT_EQ(ErrorNumberOf([&] { SavePictureAsBitmap(FlatPicture(4, 4, 7), Path("hard.bmp")); }),
+              ErrNo::PathFileAccess);
+    EXPECT_EQ(ReadAll(Path("other.txt")), "keep me too");
 }
 
 TEST_F(BitmapFileWriterTest, RefusesAnythingButARegularFile) {

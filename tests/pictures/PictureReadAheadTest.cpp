@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/PictureReadAhead.h"
+#include "pictures/ExifTime.h"
 #include "platform/RuntimeError.h"
 #include "support/ErrorNumber.h"
 #include "support/TaskLimit.h"
@@ -340,4 +341,43 @@ TEST_F(PictureReadAheadTest, UnderATaskLimitTheWorkersThatCouldStartDoTheWorkAnd
     }
 }
 
+} // namespace
+
+namespace {
+// Times read ahead come back at the caller's turn without the caller reading the files, alongside
+// the pictures expected, and a time asked for out of turn is read on the spot.
+TEST_F(PictureReadAheadTest, CaptureTimesAreReadByTheWorkersAndTakenInTurn) {
+    std::vector<QString> timed;
+    for (int i = 0; i < 40; ++i) {
+        timed.push_back(Path(QStringLiteral("t%1.jpg").arg(i)));
+        const QByteArray clock =
+            QStringLiteral("2023:11:15 17:%1:00").arg(59 - i, 2, 10, QChar('0')).toLatin1();
+        WriteTestJpegWithExif(timed.back(), TakenAt(clock.constData()), static_cast<uint32_t>(i));
+    }
+    const std::vector<QString> pictures = WritePictures(3);
+    PictureReadAhead readAhead({.Workers = 3});
+    readAhead.ExpectForView(pictures, View);
+    readAhead.ExpectTimes(timed);
+    readAhead.WaitUntilSettled();
+
+    const int64_t before = BytesReadSoFar();
+    std::vector<std::pair<size_t, std::optional<CaptureTime>>> taken;
+    // Passing over a few (as a load does for candidates that fail their check) drops them.
+    for (size_t i = 0; i < timed.size(); i += (i == 10 ? 5 : 1))
+        taken.emplace_back(i, readAhead.TakeTime(timed[i]));
+    EXPECT_LT(BytesReadSoFar() - before, 1024);
+    for (const auto& [i, time] : taken) {
+        ASSERT_TRUE(time) << i;
+        EXPECT_EQ(time->ClockSeconds / 60 % 60, 59 - static_cast<int64_t>(i)) << i;
+    }
+    for (const QString& path : pictures)
+        EXPECT_TRUE(readAhead.TakeForView(path, View).has_value());
+
+    // Out of turn (nothing expected any more) and not a picture: read here, with the same answer.
+    EXPECT_EQ(readAhead.TakeTime(timed[3]), ReadCaptureTime(timed[3]));
+    EXPECT_EQ(readAhead.TakeTime(pictures[0]), std::nullopt);
+    readAhead.ExpectTimes(timed);
+    readAhead.Drop();
+    EXPECT_EQ(readAhead.TakeTime(timed[0]), ReadCaptureTime(timed[0]));
+}
 } // namespace

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 QImage MakeTestImage(int width, int height, uint32_t seed) {
     QImage image(width, height, QImage::Format_RGB888);
@@ -136,4 +138,105 @@ void RewriteKeepingTimes(const QString& path, const QByteArray& bytes) {
     file.close();
     const timespec times[2] = {before.st_atim, before.st_mtim};
     if (utimensat(AT_FDCWD, name.constData(), times, 0) != 0) ADD_FAILURE() << "cannot set the times back";
+}
+
+namespace {
+// A TIFF block in either byte order.
+class TiffWriter {
+public:
+    explicit TiffWriter(bool bigEndian) : big_(bigEndian) {}
+    void U16(QByteArray& out, uint32_t v) const {
+        if (big_)
+            out.append(static_cast<char>(v >> 8)).append(static_cast<char>(v));
+        else
+            out.append(static_cast<char>(v)).append(static_cast<char>(v >> 8));
+    }
+    void U32(QByteArray& out, uint32_t v) const {
+        if (big_) {
+            U16(out, v >> 16);
+            U16(out, v & 0xFFFF);
+        } else {
+            U16(out, v & 0xFFFF);
+            U16(out, v >> 16);
+        }
+    }
+
+private:
+    bool big_;
+};
+
+struct Entry {
+    uint16_t tag;
+    QByteArray text; // ASCII, or empty for the Exif pointer
+};
+} // namespace
+
+ExifTimes TakenAt(const char* original, const char* subSec, const char* offset) {
+    ExifTimes times;
+    times.original = original;
+    times.subSecOriginal = subSec;
+    times.offsetOriginal = offset;
+    return times;
+}
+
+QByteArray ExifSegment(const ExifTimes& t) {
+    const TiffWriter w(t.bigEndian);
+    std::vector<Entry> ifd0, exif;
+    if (!t.modified.isEmpty()) ifd0.push_back({0x0132, t.modified});
+    const std::pair<uint16_t, const QByteArray*> exifTags[] = {
+        {0x9003, &t.original},       {0x9004, &t.digitized},       {0x9010, &t.offsetModified},
+        {0x9011, &t.offsetOriginal}, {0x9012, &t.offsetDigitized}, {0x9290, &t.subSecModified},
+        {0x9291, &t.subSecOriginal}, {0x9292, &t.subSecDigitized}};
+    for (const auto& [tag, text] : exifTags)
+        if (!text->isEmpty()) exif.push_back({tag, *text});
+    ifd0.push_back({0x8769, {}});
+
+    const uint32_t ifd0At = 8;
+    const uint32_t exifAt = ifd0At + 2 + 12 * static_cast<uint32_t>(ifd0.size()) + 4;
+    uint32_t valuesAt = exifAt + 2 + 12 * static_cast<uint32_t>(exif.size()) + 4;
+    QByteArray values;
+    auto writeIfd = [&](QByteArray& out, const std::vector<Entry>& entries) {
+        w.U16(out, static_cast<uint32_t>(entries.size()));
+        for (const Entry& e : entries) {
+            w.U16(out, e.tag);
+            if (e.tag == 0x8769) {
+                w.U16(out, 4);
+                w.U32(out, 1);
+                w.U32(out, exifAt);
+                continue;
+            }
+            const QByteArray text = e.text + '\0';
+            w.U16(out, 2);
+            w.U32(out, static_cast<uint32_t>(text.size()));
+            if (text.size() <= 4) {
+                out.append(text.leftJustified(4, '\0'));
+            } else {
+                w.U32(out, valuesAt + static_cast<uint32_t>(values.size()));
+                values.append(text);
+            }
+        }
+        w.U32(out, 0);
+    };
+    QByteArray tiff = t.bigEndian ? QByteArray("MM") : QByteArray("II");
+    w.U16(tiff, 42);
+    w.U32(tiff, ifd0At);
+    writeIfd(tiff, ifd0);
+    writeIfd(tiff, exif);
+    tiff.append(values);
+
+    QByteArray segment("\xFF\xE1", 2);
+    const int length = 2 + 6 + static_cast<int>(tiff.size());
+    segment.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF));
+    segment.append("Exif\0\0", 6);
+    segment.append(tiff);
+    return segment;
+}
+
+QByteArray WithSegment(const QByteArray& jpeg, const QByteArray& segment) {
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+void WriteTestJpegWithExif(const QString& path, const ExifTimes& times, uint32_t seed, int width,
+                           int height) {
+    WriteBytes(path, WithSegment(MakeTestJpeg(width, height, seed), ExifSegment(times)));
 }

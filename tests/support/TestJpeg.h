@@ -37,3 +37,21 @@ QByteArray SameSizeOtherPicture(const QByteArray& jpeg);
 // Writes `bytes` over the file in place and sets its access and modification times back to what they
 // were, as cp -p or rsync -t leave a file.
 void RewriteKeepingTimes(const QString& path, const QByteArray& bytes);
+// The EXIF times a test picture carries; the empty ones are left out. `modified` is DateTime, in
+// the first directory; the others, and the sub-seconds and offset of `modified`, are in the Exif
+// directory.
+struct ExifTimes {
+    QByteArray original, subSecOriginal, offsetOriginal;
+    QByteArray digitized, subSecDigitized, offsetDigitized;
+    QByteArray modified, subSecModified, offsetModified;
+    bool bigEndian = false;
+};
+// DateTimeOriginal alone, with its sub-seconds and offset when given.
+ExifTimes TakenAt(const char* original, const char* subSec = "", const char* offset = "");
+// The APP1 segment holding the times, marker and length included.
+QByteArray ExifSegment(const ExifTimes& times);
+// `jpeg` with `segment` right after its start-of-image marker.
+QByteArray WithSegment(const QByteArray& jpeg, const QByteArray& segment);
+// Writes the fixture picture carrying the EXIF times.
+void WriteTestJpegWithExif(const QString& path, const ExifTimes& times, uint32_t seed = 0, int width = 32,
+                           int height = 24);

@@ -2,6 +2,7 @@
 // Failures come back as result codes: files that cannot be created, formats that cannot be
 // written, a full disk, calls with missing or wrong arguments.
 #include "video/Compressors.h"
+#include "support/UnfinishedMovie.h"
 #include "video/FileSizeLimit.h"
 #include "video/MovieChecks.h"
 #include "video/MovieSession.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -202,29 +205,62 @@ TEST_F(VideoLibraryTest, PlainStreamTakesUncompressedFramesItself) {
               DecodedOf(path));
 }
 
-// A full disk: /dev/full accepts the open and fails every write that reaches it (the output is
-// buffered, so the failure shows after some frames).
-TEST_F(VideoLibraryTest, FullDiskFailsTheWritesAndTheFileStillCloses) {
-    if (!QFile::exists("/dev/full")) GTEST_SKIP();
+// A disk that is full beyond some frames: every write from there on fails, the failure sticks,
+// and the release that completes the movie says so. What became of it says why, and that it
+// keeps the frames that reached the file whole.
+TEST_F(VideoLibraryTest, FullDiskFailsTheWritesAndTheMovieKeepsItsWholeFrames) {
     for (const char* handler : {"DIB ", "XVID"}) {
+        SCOPED_TRACE(handler);
         const TestBitmap frame = MakeTestBitmap(160, 120, 0);
-        MovieSession s("/dev/full");
+        const std::string path = PathFor("full.avi");
+        MovieSession s(path);
         ASSERT_EQ(s.Open(), 0);
         ASSERT_EQ(s.CreateStream(frame), 0);
         s.UseOptions(OptionsFor(MakeFourCC(handler)));
         ASSERT_EQ(s.MakeCompressed(), 0);
         int32_t result = s.SetFormat(frame);
         int position = 0;
-        for (; result == 0 && position < 2000; ++position)
-            result = s.Write(position, frame);
-        EXPECT_EQ(result, AVIERR_FILEWRITE) << handler << " after " << position << " frames";
-        EXPECT_EQ(s.Write(position + 1, frame), AVIERR_FILEWRITE) << handler << ": the failure sticks";
-        EXPECT_EQ(AVIStreamRelease(s.plain), 1);
-        EXPECT_EQ(AVIStreamRelease(s.compressed), 0);
-        EXPECT_EQ(AVIFileRelease(s.file), AVIERR_FILEWRITE)
-            << handler << ": the movie is not what was written";
-        s.plain = s.compressed = s.file = 0;
+        {
+            FileSizeLimit full(400 * 1024);
+            for (; result == 0 && position < 2000; ++position)
+                result = s.Write(position, MakeTestBitmap(160, 120, position % 5));
+            EXPECT_EQ(result, AVIERR_FILEWRITE) << "after " << position << " frames";
+            EXPECT_EQ(s.Write(position + 1, frame), AVIERR_FILEWRITE) << "the failure sticks";
+            EXPECT_EQ(AVIStreamRelease(s.plain), 1);
+            EXPECT_EQ(AVIStreamRelease(s.compressed), 0);
+            const PAVIFILE file = s.file;
+            s.plain = s.compressed = s.file = 0;
+            EXPECT_EQ(AVIFileRelease(file), AVIERR_FILEWRITE) << "the movie is not what was written";
+            MovieFileEnd end;
+            ASSERT_EQ(AVIFileEnded(file, &end), 0);
+            EXPECT_EQ(end.Result, AVIERR_FILEWRITE);
+            EXPECT_TRUE(end.DiskFull);
+            EXPECT_TRUE(end.Kept);
+            EXPECT_GT(end.Positions, 3);
+            EXPECT_LT(end.Positions, position);
+            EXPECT_EQ(ProbeOf(path).video.readFrames, end.Positions);
+        }
+        QFile::remove(QString::fromStdString(path));
     }
+}
+
+// A movie goes only into a regular file, or a new one: a folder, a fifo or a device at its name
+// is refused at once, and nothing is made beside it.
+TEST_F(VideoLibraryTest, ANameThatIsNoRegularFileIsRefused) {
+    const QString fifo = QString::fromStdString(PathFor("fifo.avi"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(PathFor("folder.avi"))));
+    ASSERT_EQ(symlink("fifo.avi", PathFor("link-to-fifo.avi").c_str()), 0);
+    for (const std::string& path : {PathFor("fifo.avi"), PathFor("folder.avi"), PathFor("link-to-fifo.avi"),
+                                    std::string("/dev/null")}) {
+        PAVIFILE file = 77;
+        EXPECT_EQ(AVIFileOpen(&file, path.c_str(), OF_WRITE | OF_CREATE, nullptr), AVIERR_FILEOPEN) << path;
+        EXPECT_EQ(file, 0);
+    }
+    EXPECT_EQ(UnfinishedMoviesIn(folder_.path()), QStringList{});
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // The disk is full just when the file completes (index, header counts): the release that
@@ -256,7 +292,8 @@ TEST_F(VideoLibraryTest, ReleaseThatCompletesTheFileReportsAFailureToComplete) {
             const PAVISTREAM handles[3] = {s.plain, s.compressed, s.file};
             s.plain = s.compressed = s.file = 0;
             {
-                FileSizeLimit full(static_cast<rlim_t>(QFileInfo(QString::fromStdString(path)).size()));
+                FileSizeLimit full(static_cast<rlim_t>(
+                    QFileInfo(UnfinishedMovieIn(QFileInfo(QString::fromStdString(path)).path())).size()));
                 for (int i = 0; i < 3; ++i) {
                     const PAVISTREAM h = handles[order.releases[i]];
                     const int32_t result =

@@ -27,12 +27,7 @@ void PrintTo(const FullDiskCase& c, std::ostream* os) {
 }
 
 AVI_SAVE_OPTIONS OptionsOf(const FullDiskCase& c) {
-    AVI_SAVE_OPTIONS options = OptionsFor(MakeFourCC(c.handler));
-    if (c.keyFrameEvery != 0) {
-        options.dwFlags |= AVICOMPRESSF_KEYFRAMES;
-        options.dwKeyFrameEvery = c.keyFrameEvery;
-    }
-    return options;
+    return OptionsFor(MakeFourCC(c.handler), 7500, c.keyFrameEvery);
 }
 
 // Positions with a gap now and then, as skipped pictures leave them.
@@ -74,18 +69,13 @@ TEST_P(FullDiskTest, WholeFramesStayIndexedAndCounted) {
         int written = 0;
         for (; result == 0 && written < 100000; ++written)
             result = s.Write(PositionOf(written), MakeTestBitmap(160, 120, written % 7));
-        const int32_t plainRelease = AVIStreamRelease(s.plain);
-        const int32_t compressedRelease = AVIStreamRelease(s.compressed);
-        const int32_t fileRelease = AVIFileRelease(s.file);
-        s.plain = s.compressed = s.file = 0;
+        const QStringList releases = s.ReleaseAllReporting();
         struct statvfs fs {};
         statvfs(disk.c_str(), &fs);
         QSettings out(QString::fromStdString(facts), QSettings::IniFormat);
         out.setValue("written", written - 1);
         out.setValue("lastResult", result);
-        out.setValue("releases",
-                     QStringList{QString::number(plainRelease), QString::number(compressedRelease),
-                                 QString::number(fileRelease)});
+        out.setValue("releases", releases);
         out.setValue("files",
                      QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size());
         out.setValue("freeBytes", static_cast<qlonglong>(fs.f_bavail * fs.f_frsize));

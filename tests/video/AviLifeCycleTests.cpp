@@ -2,6 +2,7 @@
 // Reference counting, completion on the last release, the cancelled movie completed by
 // AVIFileExit, and the library staying usable after every exit.
 #include "video/Compressors.h"
+#include "support/UnfinishedMovie.h"
 #include "video/MovieChecks.h"
 #include "video/MovieSession.h"
 
@@ -167,9 +168,10 @@ TEST_F(VideoLibraryTest, MovieWithoutFramesIsComplete) {
     EXPECT_EQ(LayoutOf(path).mainHeader.streams, 1u);
 }
 
-// Files that never got a header: the movie command gave up before its first frame. Each is gone
-// once released, by the command's releases or by the exit call.
-TEST_F(VideoLibraryTest, FilesThatNeverGotAHeaderAreRemovedWhenReleased) {
+// Files that never got a header: the movie command gave up before its first frame. Nothing of
+// them is left once released, by the command's releases or by the exit call, and whatever had the
+// movie's name (the user's own file, also one put there meanwhile) stays as it was.
+TEST_F(VideoLibraryTest, AMovieGivenUpBeforeItsHeaderLeavesTheNameAsItWas) {
     struct Case {
         const char* name;
         std::function<void(MovieSession&)> giveUp;
@@ -203,34 +205,34 @@ TEST_F(VideoLibraryTest, FilesThatNeverGotAHeaderAreRemovedWhenReleased) {
              AVIFileExit();
          }},
     };
+    const QString folder = folder_.path();
+    const QString path = folder + "/given-up.avi";
     for (const Case& c : cases) {
-        const std::string path = PathFor("given-up.avi");
-        MovieSession s(path);
-        ASSERT_EQ(s.Open(), 0);
-        ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(path))) << "created at once";
-        c.giveUp(s);
-        s.plain = s.compressed = s.file = 0;
-        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path))) << c.name;
+        for (const char* before : {"", "the user's own file", "made meanwhile"}) {
+            SCOPED_TRACE(std::string(c.name) + " / " + before);
+            QFile::remove(path);
+            auto writeUsersFile = [&] {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(before);
+            };
+            if (std::string(before) == "the user's own file") writeUsersFile();
+            MovieSession s(path.toStdString());
+            ASSERT_EQ(s.Open(), 0);
+            EXPECT_EQ(UnfinishedMoviesIn(folder).size(), 1) << "written under a name of its own";
+            if (std::string(before) == "made meanwhile") writeUsersFile();
+            c.giveUp(s);
+            s.plain = s.compressed = s.file = 0;
+            EXPECT_EQ(UnfinishedMoviesIn(folder), QStringList{});
+            if (*before == '\0') {
+                EXPECT_FALSE(QFileInfo::exists(path));
+            } else {
+                QFile kept(path);
+                ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+                EXPECT_EQ(kept.readAll(), QByteArray(before));
+            }
+        }
     }
-}
-
-// Only the file the library created goes: not one that took its name meanwhile.
-TEST_F(VideoLibraryTest, AFileThatReplacedTheUnwrittenMovieStays) {
-    const QString path = QString::fromStdString(PathFor("replaced.avi"));
-    const QString other = QString::fromStdString(PathFor("other.avi"));
-    MovieSession s(path.toStdString());
-    ASSERT_EQ(s.Open(), 0);
-    QFile replacement(other);
-    ASSERT_TRUE(replacement.open(QIODevice::WriteOnly));
-    replacement.write("the user's own file");
-    replacement.close();
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(QFile::rename(other, path));
-    EXPECT_EQ(AVIFileRelease(s.file), 0);
-    s.file = 0;
-    QFile kept(path);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("the user's own file"));
 }
 
 } // namespace

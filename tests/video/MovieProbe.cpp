@@ -43,7 +43,7 @@ bool ReadPipes(int (&fds)[2], QByteArray (&into)[2]) {
 // With fork and exec rather than QProcess: Qt starts a child with a clone that shares the parent's
 // memory until the exec, which the ThreadSanitizer build cannot follow; it then loses track of the
 // parent's locks and reports races that are none.
-QString RunTool(const QString& program, const QStringList& arguments, QByteArray& output) {
+QString RunTool(const QString& program, const QStringList& arguments, QByteArray& output, bool stderrIsNoise) {
     std::vector<QByteArray> words{QFile::encodeName(program)};
     for (const QString& argument : arguments)
         words.push_back(argument.toLocal8Bit());
@@ -100,7 +100,8 @@ QString RunTool(const QString& program, const QStringList& arguments, QByteArray
         return program + " did not start";
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return program + " failed: " + QString::fromUtf8(captured[1]);
-    if (!captured[1].trimmed().isEmpty()) return program + " complained: " + QString::fromUtf8(captured[1]);
+    if (!stderrIsNoise && !captured[1].trimmed().isEmpty())
+        return program + " complained: " + QString::fromUtf8(captured[1]);
     output = captured[0];
     return {};
 }

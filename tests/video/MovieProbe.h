@@ -31,5 +31,7 @@ QString ProbeMovie(const QString& path, ProbedMovie& movie);
 // exactly as decoded (no frames repeated for empty positions).
 QString DecodeBgr24(const QString& path, QByteArray& pixels);
 
-// Runs a program with arguments; exit code 0 and its standard output, or the error text.
-QString RunTool(const QString& program, const QStringList& arguments, QByteArray& output);
+// Runs a program with arguments; exit code 0 and its standard output, or the error text. Unless
+// `stderrIsNoise`, anything on standard error counts as a complaint, and so as a failure.
+QString RunTool(const QString& program, const QStringList& arguments, QByteArray& output,
+                bool stderrIsNoise = false);

@@ -6,11 +6,12 @@ MovieSession::~MovieSession() {
 }
 
 int32_t MovieSession::Open() {
-    return AVIFileOpen(&file, path_.c_str(), OF_WRITE | OF_CREATE, nullptr);
+    return AVIFileOpen(&file, path_.c_str(), mode, handler_);
 }
 
-int32_t MovieSession::CreateStream(const TestBitmap& first, uint32_t rate, uint32_t scale) {
+int32_t MovieSession::CreateStream(const TestBitmap& first, uint32_t rate, uint32_t scale, uint32_t length) {
     AVI_STREAM_INFO info{};
+    info.dwLength = length;
     info.fccType = mmioStringToFOURCCA(streamtypeVIDEO, 0);
     info.dwScale = scale;
     info.dwRate = rate;
@@ -48,9 +49,18 @@ void MovieSession::ReleaseAll() {
     plain = compressed = file = 0;
 }
 
+QStringList MovieSession::ReleaseAllReporting() {
+    QStringList results;
+    results << QString::number(AVIStreamRelease(plain)) << QString::number(AVIStreamRelease(compressed))
+            << QString::number(AVIFileRelease(file));
+    plain = compressed = file = 0;
+    return results;
+}
+
 void MovieSession::WriteMovie(const std::string& path, const AVI_SAVE_OPTIONS& options,
-                              const std::vector<TestBitmap>& frames, uint32_t rate, uint32_t scale) {
-    MovieSession s(path);
+                              const std::vector<TestBitmap>& frames, uint32_t rate, uint32_t scale,
+                              const void* handler) {
+    MovieSession s(path, handler);
     ASSERT_EQ(s.Open(), 0);
     ASSERT_EQ(s.CreateStream(frames.front(), rate, scale), 0);
     s.UseOptions(options);
@@ -61,12 +71,16 @@ void MovieSession::WriteMovie(const std::string& path, const AVI_SAVE_OPTIONS& o
     s.ReleaseAll();
 }
 
-AVI_SAVE_OPTIONS OptionsFor(uint32_t handler, uint32_t quality) {
+AVI_SAVE_OPTIONS OptionsFor(uint32_t handler, uint32_t quality, uint32_t keyFrameEvery) {
     AVI_SAVE_OPTIONS options{};
     options.fccType = vfw::StreamTypeVideo;
     options.fccHandler = handler;
     options.dwQuality = quality;
     options.dwFlags = vfw::AVICOMPRESSF_VALID;
+    if (keyFrameEvery != 0) {
+        options.dwFlags |= vfw::AVICOMPRESSF_KEYFRAMES;
+        options.dwKeyFrameEvery = keyFrameEvery;
+    }
     return options;
 }
 

@@ -179,3 +179,40 @@ TEST_F(SettingsFileTest, TheTemporaryFileIsNeverLeftBesideTheSettings) {
     EXPECT_EQ(names, QStringList{"Flickbrook.ini"});
 }
 } // namespace
+
+namespace {
+TEST_F(SettingsFileTest, TheOrderByCaptureTimeIsALineOfItsOwnOnlyWhileItIsOn) {
+    const QString pics = MakeFolder("pics");
+    {
+        fMain& w = Start();
+        w.Dirlist->SetPath(pics);
+        w.chkCaptureOrder->setChecked(true);
+        w.close();
+    }
+    EXPECT_EQ(ReadSettings(), (pics + "/\r\nUseErrorChecking\r\nFPS15\r\nList.Order=time\r\n").toUtf8());
+    {
+        fMain& w = Start();
+        EXPECT_TRUE(w.chkCaptureOrder->isChecked());
+        w.chkCaptureOrder->setChecked(false);
+        w.close();
+    }
+    EXPECT_EQ(ReadSettings(), (pics + "/\r\nUseErrorChecking\r\nFPS15\r\n").toUtf8());
+
+    // Read in any letter case; a value that is neither order, or a later "name", leaves it off.
+    const struct {
+        const char* lines;
+        bool on;
+    } cases[] = {
+        {"list.ORDER = Time", true},  {"List.Order=time\r\nList.Order=name", false},
+        {"List.Order=newest", false}, {"List.Order", false},
+        {"List.Sort=time", false},
+    };
+    for (const auto& c : cases) {
+        WriteSettings(QByteArray(c.lines) + "\r\n");
+        fMain& w = Start();
+        EXPECT_EQ(w.chkCaptureOrder->isChecked(), c.on) << c.lines;
+        EXPECT_TRUE(w.chkErrorChecking->isChecked()) << c.lines;
+        EXPECT_EQ(w.txtFPS->text(), "15") << c.lines;
+    }
+}
+} // namespace

@@ -11,14 +11,27 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 using StartUpTest = WindowFixture;
+
+// The window's temporary bitmap lies in a folder of its own below `shared`, for the user alone.
+void ExpectOwnBitmapIn(const fMain& w, const QString& shared) {
+    const QFileInfo bitmap(w.TempBitmapPath);
+    EXPECT_EQ(bitmap.fileName(), "tmp_flickbrook.bmp");
+    const QFileInfo folder(bitmap.path());
+    EXPECT_EQ(folder.path(), shared);
+    EXPECT_TRUE(folder.fileName().startsWith("flickbrook-run-")) << folder.fileName().toStdString();
+    EXPECT_TRUE(folder.isDir());
+    EXPECT_EQ(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser |
+                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner),
+              QFile::Permissions{});
+}
 
 TEST_F(StartUpTest, FirstRunShowsTheDefaults) {
     AddPicture(WorkFolder(), "IMG_0001.jpg");
@@ -41,7 +54,7 @@ TEST_F(StartUpTest, FirstRunShowsTheDefaults) {
     EXPECT_EQ(w.Dirlist->Path(), WorkFolder());
     EXPECT_EQ(w.Drvlist->Drive(), Root() + '/');
     EXPECT_EQ(w.CurrentFolder, WorkFolder() + '/');
-    EXPECT_EQ(w.TempBitmapPath, TempFolder() + "/tmp_flickbrook.bmp");
+    ExpectOwnBitmapIn(w, TempFolder());
     EXPECT_EQ(w.IniFilePath, SettingsPath());
     EXPECT_EQ(w.IniFileNumber, 1);
     EXPECT_EQ(w.lstDIBList->ListCount(), 0);
@@ -65,31 +78,10 @@ TEST_F(StartUpTest, UnsetOrEmptyTempFallsBackToTheSystemTemporaryFolder) {
     for (std::optional<QString> temp : {std::optional<QString>(), std::optional<QString>("")}) {
         environment.temp = temp;
         environment.systemTemp = Root() + "/systemp";
+        QDir().mkpath(Root() + "/systemp");
         fMain& w = Start();
-        EXPECT_EQ(w.TempBitmapPath, Root() + "/systemp/tmp_flickbrook.bmp");
+        ExpectOwnBitmapIn(w, Root() + "/systemp");
     }
-}
-
-TEST_F(StartUpTest, TheUsersOwnTemporaryFolderIsMadeOnlyWhenTempDoesNotSayWhere) {
-    // The process's own environment, as a real start finds it.
-    const QByteArray tmpdir = qgetenv("TMPDIR"), temp = qgetenv("TEMP");
-    const bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR"), hadTemp = qEnvironmentVariableIsSet("TEMP");
-    const QString shared = MakeFolder("shared");
-    qputenv("TMPDIR", QFile::encodeName(shared));
-    const QString own = shared + QStringLiteral("/flickbrook-%1").arg(geteuid());
-    for (const char* value : std::initializer_list<const char*>{"/var/tmp", "", nullptr}) {
-        if (value)
-            qputenv("TEMP", value);
-        else
-            qunsetenv("TEMP");
-        const ProgramEnvironment env = ProgramEnvironment::FromProcess();
-        const bool needed = !value || *value == 0;
-        EXPECT_EQ(QDir(own).exists(), needed) << (value ? value : "unset");
-        EXPECT_EQ(env.systemTemp, needed ? own : QString()) << (value ? value : "unset");
-        QDir(own).removeRecursively();
-    }
-    hadTmpdir ? qputenv("TMPDIR", tmpdir) : qunsetenv("TMPDIR");
-    hadTemp ? qputenv("TEMP", temp) : qunsetenv("TEMP");
 }
 
 TEST_F(StartUpTest, UnwritableProgramFolderKeepsSettingsInTheUserFolder) {

@@ -26,18 +26,32 @@ struct Placement {
 
 // Twips as laid out for the window, 15 to the pixel.
 const Placement placements[] = {
-    {"cmdFileOpen", 120, 4440, 4935, 315, true},    {"lblStatus", 120, 6420, 4935, 285, true},
-    {"cmdWriteAVI", 2400, 5160, 2655, 315, true},   {"lblfps", 3690, 5580, 975, 315, true},
-    {"txtFPS", 4695, 5580, 300, 285, true},         {"pibjpg2bmp", 5280, 5520, 735, 615, false},
-    {"Dirlist", 120, 480, 4935, 3915, true},        {"Drvlist", 120, 120, 4935, 315, true},
-    {"cmdMarkAll", 120, 4800, 1065, 315, true},     {"cmdUnMarkAll", 1260, 4800, 1065, 315, true},
-    {"cmdMarkEveryNth", 2400, 4800, 1995, 315, true}, {"cmbEveryNth", 4425, 4800, 615, 315, true},
-    {"lblReverse", 1440, 5940, 1380, 315, true},    {"chkReverse", 2925, 5940, 255, 255, true},
-    {"lblPreview", 5160, 6510, 8460, 375, false},   {"lblFouteHB", 9120, 9480, 255, 255, false},
-    {"HScroll1", 5160, 6240, 8460, 255, false},     {"lblErrrorCheck", 180, 5580, 2655, 315, true},
-    {"chkErrorChecking", 2925, 5580, 255, 255, true}, {"cmdMarkRange", 120, 5160, 2205, 315, true},
-    {"imgPreview", 5160, 120, 8460, 6345, true},    {"Shape1", 120, 5520, 4935, 735, true},
+    {"cmdFileOpen", 120, 4440, 4935, 315, true},
+    {"lblStatus", 120, 6420, 4935, 285, true},
+    {"cmdWriteAVI", 2400, 5160, 2655, 315, true},
+    {"lblfps", 3690, 5580, 975, 315, true},
+    {"txtFPS", 4695, 5580, 300, 285, true},
+    {"pibjpg2bmp", 5280, 5520, 735, 615, false},
+    {"Dirlist", 120, 480, 4935, 3915, true},
+    {"Drvlist", 120, 120, 4935, 315, true},
+    {"cmdMarkAll", 120, 4800, 1065, 315, true},
+    {"cmdUnMarkAll", 1260, 4800, 1065, 315, true},
+    {"cmdMarkEveryNth", 2400, 4800, 1995, 315, true},
+    {"cmbEveryNth", 4425, 4800, 615, 315, true},
+    {"lblReverse", 1440, 5940, 1380, 315, true},
+    {"chkReverse", 2925, 5940, 255, 255, true},
+    {"lblPreview", 5160, 6510, 8460, 375, false},
+    {"lblFouteHB", 9120, 9480, 255, 255, false},
+    {"HScroll1", 5160, 6240, 8460, 255, false},
+    {"lblErrrorCheck", 180, 5580, 2655, 315, true},
+    {"chkErrorChecking", 2925, 5580, 255, 255, true},
+    {"cmdMarkRange", 120, 5160, 2205, 315, true},
+    {"imgPreview", 5160, 120, 8460, 6345, true},
+    {"Shape1", 120, 5520, 4935, 735, true},
     {"Shape2", 120, 6285, 4935, 480, true},
+    // Beside chkReverse, under txtFPS.
+    {"lblCaptureOrder", 3240, 5940, 1455, 315, true},
+    {"chkCaptureOrder", 4725, 5940, 255, 255, true},
 };
 
 int Px(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
@@ -189,8 +203,8 @@ TEST_F(WindowLayoutTest, TabWalksTheControlsInTheirOrderSkippingDisabledOnes) {
     w.cmdFileOpen->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), w.cmdFileOpen);
     // Create Movie and the marking commands are disabled after start-up; labels take no focus.
-    const char* expected[] = {"lstDIBList", "txtFPS", "Dirlist", "Drvlist", "cmbEveryNth", "chkReverse",
-                              "HScroll1", "chkErrorChecking", "cmdFileOpen"};
+    const char* expected[] = {"lstDIBList", "txtFPS",          "Dirlist",  "Drvlist",          "cmbEveryNth",
+                              "chkReverse", "chkCaptureOrder", "HScroll1", "chkErrorChecking", "cmdFileOpen"};
     for (const char* name : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
@@ -199,6 +213,22 @@ TEST_F(WindowLayoutTest, TabWalksTheControlsInTheirOrderSkippingDisabledOnes) {
         if (focus->parentWidget() && focus->parentWidget()->objectName() == "cmbEveryNth") focus = focus->parentWidget();
         EXPECT_EQ(focus->objectName().toStdString(), name);
     }
+}
+
+TEST_F(WindowLayoutTest, TheCaptureOrderBoxIsNamedToldAndReachedByAltO) {
+    fMain& w = Start();
+    EXPECT_EQ(w.chkCaptureOrder->accessibleName(), "Order by capture time");
+    EXPECT_EQ(w.lblCaptureOrder->buddy(), w.chkCaptureOrder);
+    EXPECT_EQ(w.lblCaptureOrder->toolTip(), w.chkCaptureOrder->toolTip());
+    EXPECT_TRUE(w.chkCaptureOrder->toolTip().contains("order they were taken"));
+    EXPECT_EQ(w.chkCaptureOrder->palette().color(QPalette::Window), QColor(72, 91, 71));
+    EXPECT_FALSE(w.chkCaptureOrder->isChecked());
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_O, Qt::AltModifier);
+    // The label clicks its box as a button shows a click: a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.chkCaptureOrder->isChecked(); }));
+    EXPECT_EQ(QApplication::focusWidget(), w.chkCaptureOrder);
 }
 
 TEST_F(WindowLayoutTest, IconHasThreeSizes) {

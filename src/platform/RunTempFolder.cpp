@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/RunTempFolder.h"
+
+#include "platform/NativeNames.h"
+#include "platform/RunLock.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+constexpr char Prefix[] = "flickbrook-run-";
+} // namespace
+
+RunTempFolder::RunTempFolder(const QString& shared) {
+    const std::string folder = NativeName(shared).toStdString();
+    RemoveLeftovers(folder, Prefix);
+    int error = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::string name = folder + '/' + Prefix + "XXXXXX";
+        if (mkdtemp(name.data()) == nullptr) {
+            error = errno;
+            break;
+        }
+        const int fd = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            error = errno;
+            rmdir(name.c_str());
+            break;
+        }
+        // Removed by a cleaner that came between the two calls: another name.
+        if (!HoldWhileRunning(fd)) {
+            close(fd);
+            continue;
+        }
+        fd_ = fd;
+        path_ = std::move(name);
+        return;
+    }
+    problem_ = QString::fromLocal8Bit(std::strerror(error != 0 ? error : EEXIST));
+}
+
+RunTempFolder::~RunTempFolder() {
+    Remove();
+}
+
+QString RunTempFolder::Path() const {
+    return NameFromNative(path_.c_str());
+}
+
+QString RunTempFolder::Problem() const {
+    return problem_;
+}
+
+void RunTempFolder::Remove() {
+    const int fd = fd_.exchange(-1);
+    if (fd < 0) return;
+    // Only what this run put there: files (a folder would not go, nor would this one then).
+    const int listFd = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr) {
+        while (const dirent* entry = readdir(dir))
+            unlinkat(fd, entry->d_name, 0);
+        closedir(dir);
+    } else if (listFd >= 0) {
+        close(listFd);
+    }
+    rmdir(path_.c_str());
+    close(fd);
+}
+
+QString SharedTempFolder(const std::optional<QString>& temp) {
+    if (temp && !temp->isEmpty()) return *temp;
+    const QString tmpdir = qEnvironmentVariable("TMPDIR");
+    return tmpdir.isEmpty() ? QStringLiteral("/tmp") : tmpdir;
+}
