@@ -47,9 +47,10 @@ void CheckMovieChoices(const BatchChoices& c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EnsureApplication();
-    // One argument a line, as a shell would pass them.
+    // One argument a line, as a shell would pass them; an argument cannot hold a NUL byte, which
+    // ends it as a line does.
     QStringList arguments{QStringLiteral("flickbrook")};
-    for (const QByteArray& line : Bytes(data, size).split('\n'))
+    for (const QByteArray& line : Bytes(data, size).replace('\0', '\n').split('\n'))
         arguments << QString::fromLocal8Bit(line);
     const StartRequest request = ReadCommandLine(arguments, WorkingFolder());
     switch (request.action) {
