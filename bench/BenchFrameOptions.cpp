@@ -3,7 +3,8 @@
 // 24-megapixel pictures at their own size and fitted within 1920 x 1080, each with and without
 // flicker smoothing, beside the ffmpeg command line on the same folder in the same run at equal
 // settings (the same quantiser, the same area downscale to the same size, deflicker over the same
-// nine frames), each run in a process of its own, the sides taking turns, the median of three.
+// nine frames), each run in a process of its own, the sides taking turns, the median of three. The
+// processor time a frame takes is given beside the wall time: on a shared machine it varies less.
 //
 //   flickbrook_bench frameoptions.24mp   60 pictures of 6000 x 4000
 //   flickbrook_bench frameoptions.small  50 pictures of 1600 x 1200 into 1280 x 720 (a quick check)
@@ -44,7 +45,8 @@ struct Variant {
     bool scaled;
     bool smoothed;
     QStringList filters; // ffmpeg's -vf, in the order ours works: smoothing at full size, then the fit
-    std::vector<double> oursFps = {}, theirsFps = {}, oursPeak = {}, theirsPeak = {};
+    std::vector<double> oursFps = {}, theirsFps = {}, oursPeak = {}, theirsPeak = {}, oursCpu = {},
+                        theirsCpu = {};
     bool failed = false;
 };
 
@@ -77,10 +79,14 @@ void TimeSmoothingParts(const QString& folder, const Size& size) {
                 measure * 1000, gain * 1000, size.width, size.height);
 }
 
-void PrintRow(const char* who, const char* name, double fps, double peak, double baseFps) {
+// `cpu` and `baseCpu`: processor milliseconds a frame, which a busy machine changes far less than
+// the wall time.
+void PrintRow(const char* who, const char* name, double fps, double peak, double baseFps, double cpu,
+              double baseCpu) {
     const double perFrame = fps > 0 ? 1000 / fps : 0;
     const double cost = fps > 0 && baseFps > 0 ? perFrame - 1000 / baseFps : 0;
-    std::printf("| %s | %s | %.2f | %.0f | %.0f | %+.0f |\n", who, name, fps, peak, perFrame, cost);
+    std::printf("| %s | %s | %.2f | %.0f | %.0f | %+.0f | %.0f | %+.0f |\n", who, name, fps, peak, perFrame,
+                cost, cpu, cpu - baseCpu);
 }
 
 void CompareFrameOptions(const Size& size) {
@@ -126,6 +132,7 @@ void CompareFrameOptions(const Size& size) {
             v.failed = v.failed || !child.result.ok;
             v.oursFps.push_back(child.result.seconds > 0 ? size.count / child.result.seconds : 0);
             v.oursPeak.push_back(child.peakMegabytes);
+            v.oursCpu.push_back(child.cpuSeconds * 1000 / size.count);
             // ffmpeg's quantiser is the one that gives our bytes per frame at the pictures' size.
             if (quantiser == 0) {
                 const int sample = std::min(size.count, 30);
@@ -142,6 +149,7 @@ void CompareFrameOptions(const Size& size) {
             v.failed = v.failed || !tool.ok;
             v.theirsFps.push_back(tool.ok && tool.seconds > 0 ? size.count / tool.seconds : 0);
             v.theirsPeak.push_back(tool.peakMegabytes);
+            v.theirsCpu.push_back(tool.cpuSeconds * 1000 / size.count);
             QFile::remove(theirs);
         }
     }
@@ -151,13 +159,15 @@ void CompareFrameOptions(const Size& size) {
         "\nMotion JPEG, %s, median of %d (ffmpeg at -q:v %d; filters: `%s`, `%s`); cost: milliseconds a "
         "frame beyond the movie at the pictures' size without smoothing:\n\n",
         size.label, MovieBenchRuns(), quantiser, qPrintable(scale), qPrintable(deflicker));
-    std::printf(
-        "| who | movie | frames/s | peak MB | ms/frame | cost ms/frame |\n|---|---|---|---|---|---|\n");
+    std::printf("| who | movie | frames/s | peak MB | ms/frame | cost ms/frame | CPU ms/frame | CPU cost |\n"
+                "|---|---|---|---|---|---|---|---|\n");
     const double oursBase = Median(variants.front().oursFps), theirsBase = Median(variants.front().theirsFps);
+    const double oursCpu = Median(variants.front().oursCpu), theirsCpu = Median(variants.front().theirsCpu);
     for (const Variant& v : variants)
-        PrintRow("ours", v.name, Median(v.oursFps), Median(v.oursPeak), oursBase);
+        PrintRow("ours", v.name, Median(v.oursFps), Median(v.oursPeak), oursBase, Median(v.oursCpu), oursCpu);
     for (const Variant& v : variants)
-        PrintRow("ffmpeg", v.name, Median(v.theirsFps), Median(v.theirsPeak), theirsBase);
+        PrintRow("ffmpeg", v.name, Median(v.theirsFps), Median(v.theirsPeak), theirsBase, Median(v.theirsCpu),
+                 theirsCpu);
     for (const Variant& v : variants) {
         const double o = Median(v.oursFps), t = Median(v.theirsFps);
         std::printf("  %s: ours / ffmpeg's frames per second %.2f%s\n", v.name, t > 0 ? o / t : 0.0,

@@ -50,6 +50,10 @@ ChildRun RunChild(const std::vector<std::string>& arguments, bool quiet) {
     run.seconds = BenchNow() - start;
     if (done != pid) return run;
     run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }

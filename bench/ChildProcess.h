@@ -9,6 +9,7 @@
 struct ChildRun {
     double seconds = 0;       // wall time from start to exit
     double peakMegabytes = 0; // the child's peak resident memory (ru_maxrss from wait4)
+    double cpuSeconds = 0;    // the processor time it took, on every core (user and system)
     bool ok = false; // exited with status 0
 };
 

@@ -136,6 +136,7 @@ MovieCommandChild RunMovieCommandInChild(const QString& folder, const QString& m
     if (!run.ok) child.result.problems << QStringLiteral("the child process failed");
     child.result.ok = child.result.ok && run.ok;
     child.peakMegabytes = run.peakMegabytes;
+    child.cpuSeconds = run.cpuSeconds;
     return child;
 }
 

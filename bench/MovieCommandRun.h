@@ -26,6 +26,7 @@ MovieCommandResult RunMovieCommand(const QString& folder, const QString& movie,
 struct MovieCommandChild {
     MovieCommandResult result;
     double peakMegabytes = 0;
+    double cpuSeconds = 0; // the whole child's, from its start to its end
 };
 MovieCommandChild RunMovieCommandInChild(const QString& folder, const QString& movie, const QString& handler,
                                          const QString& settingsRoot);

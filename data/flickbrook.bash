@@ -23,6 +23,10 @@ _flickbrook() {
             _filedir '@(avi|mp4)'
             return
             ;;
+        --flicker-report)
+            _filedir csv
+            return
+            ;;
         --fps | --quality | --every | --range)
             return
             ;;

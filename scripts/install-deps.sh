@@ -20,8 +20,9 @@ packages=(
 for flag in "$@"; do
   case "$flag" in
     --desktop) packages+=(xdotool imagemagick at-spi2-core python3-gi gir1.2-atspi-2.0 dbus-daemon dbus-bin) ;;
-    # The movie benchmark's camera-like pictures are drawn with ImageMagick and written by cjpeg.
-    --bench) packages+=(imagemagick libjpeg-turbo-progs) ;;
+    # The movie benchmark's camera-like pictures are drawn with ImageMagick and written by cjpeg;
+    # the flicker benchmark pans over the photographs of MATE's wallpapers.
+    --bench) packages+=(imagemagick libjpeg-turbo-progs mate-backgrounds) ;;
     # A real browser for the MP4 test that opens a movie in a web page; without it that test is skipped.
     --browser) packages+=(chromium) ;;
     *) echo "usage: $0 [--desktop] [--bench] [--browser]" >&2; exit 2 ;;

@@ -31,5 +31,7 @@ struct BatchChoices {
     bool byCaptureTime = false; // the list in the order the pictures were taken, not by name
     bool overwrite = false;
     bool quiet = false;
+    // Where the record of flicker smoothing goes, one line a frame (absolute); empty for none.
+    QString flickerReport;
     bool operator==(const BatchChoices&) const = default;
 };

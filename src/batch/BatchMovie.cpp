@@ -16,6 +16,8 @@
 #include "bitmap/SizeMismatchMarker.h"
 #include "folder/CaptureOrder.h"
 #include "folder/ListCandidates.h"
+#include "movie/FlickerReport.h"
+#include "movie/FlickerSummary.h"
 #include "movie/MovieFileProblem.h"
 #include "movie/MovieWriter.h"
 #include "pictures/PictureCodec.h"
@@ -116,6 +118,14 @@ std::optional<int> CheckAgainstList(const BatchChoices& choices, const BatchPict
                            .arg(Quoted(choices.outputPath), Quoted(QFileInfo(picture).fileName())));
         return BatchExit::BadArguments;
     }
+    if (!choices.flickerReport.isEmpty())
+        if (const QString picture = PictureAtOutput(choices.flickerReport, list.candidates);
+            !picture.isEmpty()) {
+            report.Problem(
+                QStringLiteral("--flicker-report %1 is the picture %2, which is never written over")
+                    .arg(Quoted(choices.flickerReport), Quoted(QFileInfo(picture).fileName())));
+            return BatchExit::BadArguments;
+        }
     return std::nullopt;
 }
 
@@ -144,6 +154,16 @@ QString FramesHeld(const BatchMovieHost& host) {
         text += leftOut == 1 ? QStringLiteral("; 1 picture left out for its size")
                              : QStringLiteral("; %1 pictures left out for their size").arg(leftOut);
     return text;
+}
+
+// The record of flicker smoothing, where one was asked for; false when it could not be written.
+bool WriteReport(const BatchChoices& choices, const MovieWriter& writer, ProgressReport& report) {
+    if (choices.flickerReport.isEmpty() || !writer.FlickerResult()) return true;
+    const QString problem = WriteFlickerReport(choices.flickerReport, *writer.FlickerResult());
+    if (problem.isEmpty()) return true;
+    report.Problem(QStringLiteral("--flicker-report %1 could not be written: %2")
+                       .arg(Quoted(choices.flickerReport), problem));
+    return false;
 }
 
 // What a run that must end at once still does, on the signals' thread: the movie cut to its
@@ -208,8 +228,9 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
     if (outcome == MovieOutcome::Finished || outcome == MovieOutcome::Cancelled) NamePicturesNotUsed(host, report);
     switch (outcome) {
     case MovieOutcome::Finished:
+        if (writer.FlickerResult()) report.Notice(FlickerSummaryText(*writer.FlickerResult()));
         report.Notice(QStringLiteral("%1 complete: %2").arg(Quoted(choices.outputPath), FramesHeld(host)));
-        return BatchExit::Complete;
+        return WriteReport(choices, writer, report) ? BatchExit::Complete : BatchExit::MovieNotWritten;
     case MovieOutcome::Cancelled:
         if (completion < 0) {
             report.Problem(WriteFailure(choices.outputPath, completion, writer));
@@ -219,6 +240,7 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
                            .arg(Quoted(choices.outputPath))
                            .arg(host.FramesInFile())
                            .arg(Counted(host.FrameTotal(), QStringLiteral("frame"), QStringLiteral("frames"))));
+        WriteReport(choices, writer, report);
         return BatchExit::StoppedBy(StopSignals::Received());
     case MovieOutcome::NoFirstBitmap:
         report.Problem(QStringLiteral("Could not load first bitmap file in list! (%1)")

@@ -119,6 +119,32 @@ QString ReadValues(const QCommandLineParser& parser, BatchChoices& c) {
     return {};
 }
 
+// --flicker-report FILE.csv: the record of flicker smoothing, frame by frame.
+const QString FlickerReport = QStringLiteral("flicker-report");
+
+QCommandLineOption FlickerReportOption() {
+    return {FlickerReport,
+            QStringLiteral("With --smooth-flicker, writes <file.csv>: one line a frame with the picture, its "
+                           "brightness as measured, the brightness smoothing takes it to, the gain and "
+                           "whether it was an outlier. Replaced only with --overwrite; exit status 4 when "
+                           "it cannot be written (the movie is complete then)."),
+            QStringLiteral("file.csv")};
+}
+
+QString ReadFlickerReport(const QCommandLineParser& parser, const QDir& work, BatchChoices& c) {
+    if (!parser.isSet(FlickerReport)) return {};
+    const QString text = parser.value(FlickerReport);
+    if (!c.compression.smoothFlicker) return QStringLiteral("--flicker-report needs --smooth-flicker");
+    if (text.isEmpty()) return QStringLiteral("--flicker-report needs the name of the report file");
+    c.flickerReport = QDir::cleanPath(work.absoluteFilePath(text));
+    if (c.flickerReport == c.outputPath)
+        return ValueMistake(FlickerReport, text, QStringLiteral("is the movie file"));
+    if (const QString p = OutputPathProblem(c.flickerReport, c.overwrite, QStringLiteral("report"));
+        !p.isEmpty())
+        return ValueMistake(FlickerReport, text, p);
+    return {};
+}
+
 // The movie's type, from its name's ending; for an MP4 movie the compressor it can hold, H.264
 // unless another was asked for. The first mistake, or empty.
 QString ReadMovieType(const QCommandLineParser& parser, const QString& typed, BatchChoices& c) {
@@ -200,6 +226,7 @@ void AddBatchOptions(QCommandLineParser& parser) {
         {Overwrite, QStringLiteral("Replaces <movie> when it exists.")},
         {Quiet, QStringLiteral("No progress on standard error, only problems.")},
     });
+    parser.addOption(FlickerReportOption());
     parser.addOption(
         {Order,
          QStringLiteral("The order of the frames: name (the default, the folder's natural name "
@@ -222,6 +249,7 @@ QString MovieOptionWithoutMovie(const QCommandLineParser& parser) {
     for (const QString& name :
          {Fps, Compressor, Quality, Every, Range, Reverse, Size, SmoothFlicker, NoCheck, Overwrite, Quiet})
         if (parser.isSet(name)) return QStringLiteral("--") + name;
+    if (parser.isSet(FlickerReport)) return QStringLiteral("--") + FlickerReport;
     if (parser.isSet(Order)) return QStringLiteral("--") + Order;
     return {};
 }
@@ -258,5 +286,6 @@ BatchReading ReadBatchOptions(const QCommandLineParser& parser, const QString& w
     if (const QString p = OutputPathProblem(c.outputPath, c.overwrite); !p.isEmpty())
         return mistake(Quoted(out) + ": " + p);
     if (const QString m = ReadMovieType(parser, out, c); !m.isEmpty()) return mistake(m);
+    if (const QString m = ReadFlickerReport(parser, work, c); !m.isEmpty()) return mistake(m);
     return r;
 }

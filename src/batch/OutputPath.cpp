@@ -31,8 +31,8 @@ QString FolderOf(const QString& path) {
 }
 } // namespace
 
-QString OutputPathProblem(const QString& path, bool overwrite) {
-    if (IsPictureName(NameOf(path))) return QStringLiteral("a movie may not take a picture's name");
+QString OutputPathProblem(const QString& path, bool overwrite, const QString& what) {
+    if (IsPictureName(NameOf(path))) return QStringLiteral("a %1 may not take a picture's name").arg(what);
     // The movie takes the name a link leads to, also where nothing is yet: that name is judged.
     const QString resolved = NameFromNative(FollowLinks(NativeName(path).toStdString()).c_str());
     const bool linked = resolved != path;
@@ -42,7 +42,8 @@ QString OutputPathProblem(const QString& path, bool overwrite) {
     if (::stat(NativeName(resolved).constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return QStringLiteral("is a folder");
         if (!S_ISREG(st.st_mode))
-            return QStringLiteral("is not a regular file (a fifo, a device, ...); a movie is written only to a file");
+            return QStringLiteral("is not a regular file (a fifo, a device, ...); a %1 is written only to a file")
+                .arg(what);
     }
     if (taken && !overwrite) return QStringLiteral("exists already; --overwrite replaces it");
     struct stat folder {};

@@ -3,26 +3,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-// A level this far from the fitted line (in natural logarithm: 2.7 times brighter or darker)
-// weighs nothing; flicker of a third either way still weighs more than half.
-constexpr double OutlierSpread = 1.0;
-constexpr int FitRounds = 6;
 // Keeps the logarithm of a black frame finite.
 constexpr double DarkestLevel = 1.0;
+// A step lasts when at least this many frames of the window lie beyond it.
+constexpr size_t MinStepFrames = 2;
+constexpr double SpreadsToOutlier = 3.0;
+// A step is larger: an exposure that steps by a third of a stop now and then is flicker to smooth.
+constexpr double StepsToOutlier = 2.0;
+// Natural logarithm of the pixel values per stop of light (values are light to the power 1/2.2).
+constexpr double LogPerStop = std::numbers::ln2 / 2.2;
 
 struct Point {
     double x;
     double y;
-    double weight = 1.0;
 };
 
 struct Line {
-    double atCentre;
-    double slope;
-    double At(double x) const { return atCentre + slope * x; }
+    double atZero = 0;
+    double slope = 0;
+    double At(double x) const { return atZero + slope * x; }
 };
 
 double Median(std::vector<double> values) {
@@ -34,62 +37,171 @@ double Median(std::vector<double> values) {
            2;
 }
 
-std::optional<Line> WeightedLine(const std::vector<Point>& points) {
+// The median of the slopes between every two points, and the median intercept under it: one odd
+// point in three or so cannot tilt it. Flat through the median for fewer than three points.
+Line RobustLine(std::span<const Point> points) {
+    std::vector<double> ys;
+    for (const Point& p : points)
+        ys.push_back(p.y);
+    if (points.size() < 3) return {Median(ys), 0};
+    std::vector<double> slopes;
+    for (size_t i = 0; i < points.size(); ++i)
+        for (size_t j = i + 1; j < points.size(); ++j)
+            slopes.push_back((points[j].y - points[i].y) / (points[j].x - points[i].x));
+    const double slope = Median(std::move(slopes));
+    std::vector<double> intercepts;
+    for (const Point& p : points)
+        intercepts.push_back(p.y - slope * p.x);
+    return {Median(std::move(intercepts)), slope};
+}
+
+// Nearer frames weigh more, falling off as a parabola to nothing just beyond the window's farthest
+// frame (`reach` frames from the centre): the fitted level then changes by as little as a window of
+// nine allows from one frame to the next, and that change is what the eye sees as flicker.
+double Weight(const Point& p, double reach) {
+    const double u = p.x / (reach + 1);
+    return std::max(0.0, 1 - u * u);
+}
+
+Line WeightedLine(std::span<const Point> points, double reach) {
+    auto weight = [reach](const Point& p) { return Weight(p, reach); };
     double total = 0, meanX = 0, meanY = 0;
     for (const Point& p : points) {
-        total += p.weight;
-        meanX += p.weight * p.x;
-        meanY += p.weight * p.y;
+        total += weight(p);
+        meanX += weight(p) * p.x;
+        meanY += weight(p) * p.y;
     }
-    if (total <= 0) return std::nullopt;
+    if (total <= 0) return RobustLine(points);
     meanX /= total;
     meanY /= total;
     double sxx = 0, sxy = 0;
     for (const Point& p : points) {
-        sxx += p.weight * (p.x - meanX) * (p.x - meanX);
-        sxy += p.weight * (p.x - meanX) * (p.y - meanY);
+        sxx += weight(p) * (p.x - meanX) * (p.x - meanX);
+        sxy += weight(p) * (p.x - meanX) * (p.y - meanY);
     }
-    // All weight on one frame: the level is flat there.
     const double slope = sxx > 1e-9 ? sxy / sxx : 0.0;
-    return Line{meanY - slope * meanX, slope};
+    return {meanY - slope * meanX, slope};
+}
+
+// How far a level must be from the others' line to be an outlier, from the changes between
+// successive frames: their mean distance from the middle change, leaving out the two largest,
+// which are an odd frame's (or one of them a step's).
+double OutlierDistance(std::span<const Point> points) {
+    const double least = MinOutlierStops * LogPerStop;
+    if (points.size() < 5) return least;
+    std::vector<double> changes;
+    for (size_t i = 1; i < points.size(); ++i)
+        changes.push_back((points[i].y - points[i - 1].y) / (points[i].x - points[i - 1].x));
+    const double middle = Median(changes);
+    for (double& c : changes)
+        c = std::abs(c - middle);
+    std::sort(changes.begin(), changes.end());
+    changes.resize(changes.size() - 2);
+    double sum = 0;
+    for (double c : changes)
+        sum += c;
+    return std::max(least, SpreadsToOutlier * sum / static_cast<double>(changes.size()));
+}
+
+// Whether the points lie within `distance` of their line, but for one odd point where there are
+// enough of them to tell it.
+bool Agree(std::span<const Point> points, double distance, size_t oddAllowed) {
+    const Line line = RobustLine(points);
+    const auto odd = static_cast<size_t>(std::count_if(points.begin(), points.end(), [&](const Point& p) {
+        return std::abs(p.y - line.At(p.x)) > distance;
+    }));
+    return odd <= oddAllowed;
+}
+
+// A lasting step between the centre's side and the far side: both sides have frames enough and
+// agree within themselves, the centre with its own side too, and every frame beyond is far from
+// the line of the centre's side, all on the same side of it.
+bool IsStep(std::span<const Point> near, std::span<const Point> far, double distance, double centre) {
+    if (near.size() < MinStepFrames || far.size() < MinStepFrames) return false;
+    if (!Agree(far, distance, 0) || !Agree(near, distance, near.size() >= 4 ? 1 : 0)) return false;
+    const Line line = RobustLine(near);
+    if (std::abs(centre - line.At(0)) > distance) return false;
+    bool above = true, below = true;
+    for (const Point& p : far) {
+        const double off = p.y - line.At(p.x);
+        above = above && off > StepsToOutlier * distance;
+        below = below && off < -StepsToOutlier * distance;
+    }
+    return above || below;
+}
+
+// The points the centre (x = 0) is fitted with: those on its side of the nearest lasting step in
+// the window, or all of them.
+std::vector<Point> CentresSide(const std::vector<Point>& points, double distance) {
+    const auto centre = std::find_if(points.begin(), points.end(), [](const Point& p) { return p.x == 0; });
+    const size_t at = static_cast<size_t>(centre - points.begin());
+    const std::span<const Point> all(points);
+    // Nearest the centre first: the frames kept are then all of its own level.
+    for (size_t k = at + 1; k < points.size(); ++k)
+        if (IsStep(all.first(k), all.subspan(k), distance, centre->y))
+            return {points.begin(), points.begin() + static_cast<std::ptrdiff_t>(k)};
+    for (size_t k = at; k > 0; --k)
+        if (IsStep(all.subspan(k), all.first(k), distance, centre->y))
+            return {points.begin() + static_cast<std::ptrdiff_t>(k), points.end()};
+    return points;
 }
 
 } // namespace
 
-double FlickerGain(std::span<const std::optional<double>> levels, size_t centre) {
-    if (centre >= levels.size() || !levels[centre]) return 1.0;
-    std::vector<Point> points;
-    for (size_t i = 0; i < levels.size(); ++i)
-        if (levels[i])
-            points.push_back({static_cast<double>(i) - static_cast<double>(centre),
-                              std::log(std::max(*levels[i], DarkestLevel))});
-    if (points.size() < 2) return 1.0;
+FlickerWindow WindowAround(size_t count, size_t centre) {
+    constexpr size_t Span = 2 * FlickerRadius + 1;
+    // Centred where the sequence allows; at its ends a line through the nearest nine foretells the
+    // end frame better than one through the four beside it.
+    size_t first = centre >= FlickerRadius ? centre - FlickerRadius : 0;
+    if (count >= Span) first = std::min(first, count - Span);
+    return {first, std::min(count, first + Span)};
+}
 
-    // The median, not a first plain fit, is where the weighting starts: an odd frame at the
-    // window's edge would tilt a plain line enough to hide itself and blame its neighbours.
-    std::vector<double> ys;
-    for (const Point& p : points)
-        ys.push_back(p.y);
-    Line line{Median(std::move(ys)), 0.0};
-    for (int round = 0; round < FitRounds; ++round) {
-        for (Point& p : points) {
-            const double u = (p.y - line.At(p.x)) / OutlierSpread;
-            p.weight = std::abs(u) < 1 ? (1 - u * u) * (1 - u * u) : 0.0;
-        }
-        const std::optional<Line> fitted = WeightedLine(points);
-        if (!fitted) break;
-        line = *fitted;
-    }
-    const double centreLevel = std::log(std::max(*levels[centre], DarkestLevel));
-    return std::clamp(std::exp(line.atCentre - centreLevel), MinFlickerGain, MaxFlickerGain);
+FlickerFit FitFlicker(std::span<const std::optional<double>> levels, size_t centre) {
+    if (centre >= levels.size() || !levels[centre]) return {};
+    auto pointsIn = [&](size_t first, size_t end) {
+        std::vector<Point> points;
+        for (size_t i = first; i < end; ++i)
+            if (levels[i])
+                points.push_back({static_cast<double>(i) - static_cast<double>(centre),
+                                  std::log(std::max(*levels[i], DarkestLevel))});
+        return points;
+    };
+    const FlickerWindow window = WindowAround(levels.size(), centre);
+    const std::vector<Point> points = pointsIn(window.First, window.End);
+    if (points.size() < 2) return {};
+    const double own = std::log(std::max(*levels[centre], DarkestLevel));
+    // The spread of the flicker is better known from every frame at hand than from the window's.
+    const size_t reach = 2 * FlickerRadius;
+    const double distance = OutlierDistance(
+        pointsIn(centre >= reach ? centre - reach : 0, std::min(levels.size(), centre + reach + 1)));
+
+    const std::vector<Point> side = CentresSide(points, distance);
+    std::vector<Point> neighbours;
+    for (const Point& p : side)
+        if (p.x != 0) neighbours.push_back(p);
+    if (neighbours.empty()) return {};
+    // Outliers among the neighbours go before the line is fitted through the rest.
+    const Line robust = RobustLine(neighbours);
+    std::vector<Point> kept;
+    for (const Point& p : neighbours)
+        if (std::abs(p.y - robust.At(p.x)) <= distance) kept.push_back(p);
+    if (kept.empty()) kept = neighbours;
+    // The centre is judged by the line through the others, and counts in its own line unless it is
+    // an outlier.
+    const double farthest = static_cast<double>(std::max(centre - window.First, window.End - 1 - centre));
+    const bool outlier = std::abs(own - WeightedLine(kept, farthest).At(0)) > distance;
+    if (!outlier) kept.push_back({0, own});
+    const double target = WeightedLine(kept, farthest).At(0);
+    return {std::clamp(std::exp(target - own), MinFlickerGain, MaxFlickerGain), outlier};
 }
 
 std::vector<double> FlickerGains(std::span<const std::optional<double>> levels) {
     std::vector<double> gains(levels.size());
     for (size_t i = 0; i < levels.size(); ++i) {
-        const size_t first = i >= FlickerRadius ? i - FlickerRadius : 0;
-        const size_t end = std::min(levels.size(), i + FlickerRadius + 1);
-        gains[i] = FlickerGain(levels.subspan(first, end - first), i - first);
+        const size_t first = i >= 2 * FlickerRadius ? i - 2 * FlickerRadius : 0;
+        const size_t end = std::min(levels.size(), i + 2 * FlickerRadius + 1);
+        gains[i] = FitFlicker(levels.subspan(first, end - first), i - first).Gain;
     }
     return gains;
 }

@@ -9,12 +9,26 @@
 // The gain that takes one frame's brightness to the level its neighbours suggest, so that short
 // flicker goes while slow changes (a sunset, nightfall) stay.
 //
-// A level is a frame's brightness on the 0..255 scale of its pixel values; a frame without one
-// (skipped, undecodable, unmeasurable) is a gap and is nobody's neighbour. The level a frame is
-// taken to is a straight line fitted, in the logarithm of the levels, through the frames of its
-// window: a steady ramp lies on that line even where the window is cut off by the movie's start
-// or end, which a plain mean would bend. The fit is weighted robustly, so that one odd frame (a
-// flash, a shutter that misfired) is lifted to its neighbours instead of dragging them along.
+// A level is a frame's brightness on the 0..255 scale of its pixel values, comparable with the
+// others around it (see ComparableLevels); a frame without one (skipped, undecodable,
+// unmeasurable) is a gap and is nobody's neighbour. The window is the nine frames around the frame
+// being smoothed, or at the movie's start and end the nine nearest it. The frame is taken to a
+// straight line fitted, in the logarithm of the levels, through the window, nearer frames weighing
+// more: a steady ramp lies on that line anywhere in the movie, and keeps its pace.
+//
+// Two rules keep the line to the frames that belong to it:
+// - An outlier is a frame more than OutlierDistance from the line through the others (a flash, a
+//   shutter that misfired, a cloud over the sun for one frame). It has no weight in any line, and
+//   is itself brought to the line through its neighbours.
+// - A step is a change of level that lasts: at least two frames beyond it, agreeing with each
+//   other, each more than twice OutlierDistance from the line through the frames on the smoothed
+//   frame's side, all on the same side of it. The frame is then fitted with the frames on its own
+//   side only, so the step stays where it was instead of being spread over the window. Smaller
+//   changes, like an exposure that steps by a third of a stop, are smoothed as flicker.
+//
+// OutlierDistance is three times the spread of the level's frame-to-frame changes over the frames
+// at hand (their mean distance from the middle change, the two largest left out, so that an odd
+// frame or a step does not widen it), and never less than half a stop of light.
 
 // Frames on either side of the one being smoothed: nine frames in all.
 inline constexpr int FlickerRadius = 4;
@@ -23,11 +37,30 @@ inline constexpr int FlickerRadius = 4;
 inline constexpr double MinFlickerGain = 0.25;
 inline constexpr double MaxFlickerGain = 4.0;
 
-// The gain for `levels[centre]`; `levels` holds the frames around it in movie order, each of
-// them counted as a neighbour, so the caller hands over its window. 1 when the centre is a gap or
-// has no neighbour.
-double FlickerGain(std::span<const std::optional<double>> levels, size_t centre);
+// The least OutlierDistance, in stops of light.
+inline constexpr double MinOutlierStops = 0.5;
 
-// The gain of every frame of a whole sequence, each over the window of FlickerRadius frames
-// either side that the sequence holds.
+// The nine frames (or fewer, when there are fewer) that `centre` of `count` frames is fitted with:
+// [First, End).
+struct FlickerWindow {
+    size_t First = 0;
+    size_t End = 0;
+};
+FlickerWindow WindowAround(size_t count, size_t centre);
+
+struct FlickerFit {
+    double Gain = 1.0;
+    bool Outlier = false; // the frame was far from the line through its neighbours
+};
+
+// The fit of `levels[centre]`; `levels` holds the frames around it in movie order, as far as
+// twice the window's radius either side: those outside its window count only for the spread of
+// the flicker. Gain 1 when the centre is a gap or has no neighbour.
+FlickerFit FitFlicker(std::span<const std::optional<double>> levels, size_t centre);
+inline double FlickerGain(std::span<const std::optional<double>> levels, size_t centre) {
+    return FitFlicker(levels, centre).Gain;
+}
+
+// The gain of every frame of a whole sequence of levels that are comparable throughout, each
+// fitted as the frame loop fits it.
 std::vector<double> FlickerGains(std::span<const std::optional<double>> levels);

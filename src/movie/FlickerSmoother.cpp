@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "movie/FlickerSmoother.h"
 
-#include "movie/FlickerGain.h"
-#include "movie/FrameBrightness.h"
+#include "movie/FlickerPlan.h"
 #include "movie/PictureLevels.h"
 #include "pictures/PictureCodec.h"
 
 #include <algorithm>
 
 namespace {
+// A frame near the movie's start or end is fitted with the nine frames nearest it, which may lie
+// all on one side of it.
+constexpr size_t WindowReach = 2 * FlickerRadius;
 // Read ahead beyond the window, so a source working ahead always has the next picture in hand.
 constexpr int ExtraAhead = FlickerRadius;
 } // namespace
@@ -19,10 +21,11 @@ FlickerSmoother::FlickerSmoother(std::unique_ptr<PictureLevels> levels, QSize fr
 FlickerSmoother::~FlickerSmoother() = default;
 
 int FlickerSmoother::AheadWanted() {
-    return FlickerRadius + ExtraAhead;
+    return static_cast<int>(WindowReach) + ExtraAhead;
 }
 
 void FlickerSmoother::Reach(const FlickerEntry& current, const std::vector<FlickerEntry>& ahead) {
+    current_ = current;
     std::vector<FlickerEntry> wanted{current};
     wanted.insert(wanted.end(), ahead.begin(), ahead.end());
     std::vector<QString> paths;
@@ -34,7 +37,7 @@ void FlickerSmoother::Reach(const FlickerEntry& current, const std::vector<Flick
 
     window_.assign(behind_.begin(), behind_.end());
     centre_ = window_.size();
-    const size_t inWindow = std::min(wanted.size(), size_t{FlickerRadius} + 1);
+    const size_t inWindow = std::min(wanted.size(), WindowReach + 1);
     for (size_t i = 0; i < inWindow; ++i)
         window_.push_back(LevelOf(wanted[i]));
     // Only the entries the loop will still reach are worth keeping.
@@ -43,26 +46,47 @@ void FlickerSmoother::Reach(const FlickerEntry& current, const std::vector<Flick
     });
 }
 
-std::optional<double> FlickerSmoother::LevelOf(const FlickerEntry& entry) {
+const FlickerSmoother::Level& FlickerSmoother::LevelOf(const FlickerEntry& entry) {
     for (const Measured& m : measured_)
-        if (m.Entry == entry) return m.Level;
-    const PictureLevel level = levels_->Measure(entry.Path);
+        if (m.Entry == entry) return m.Brightness;
+    PictureLevel level = levels_->Measure(entry.Path);
     const bool usable = level.Decoded && level.Size == measuredFrameSize_;
-    measured_.push_back({entry, usable ? level.Brightness : std::nullopt});
-    return measured_.back().Level;
+    measured_.push_back({entry, usable ? std::move(level.Brightness) : std::nullopt});
+    return measured_.back().Brightness;
 }
 
 double FlickerSmoother::Gain(const BitmapPicture* picture) {
     currentRepeats_ = picture == nullptr;
-    if (currentRepeats_) return lastGain_;
+    if (currentRepeats_) {
+        currentFit_ = {lastFit_.Gain, false};
+        return currentFit_.Gain;
+    }
     // A picture that has turned readable since it was measured is measured as it is now.
-    if (!window_[centre_]) window_[centre_] = PictureBrightness(*picture);
-    lastGain_ = FlickerGain(window_, centre_);
-    return lastGain_;
+    if (!window_[centre_]) window_[centre_] = MeasureBrightness(*picture);
+    std::vector<const BrightnessProfile*> frames;
+    for (const Level& level : window_)
+        frames.push_back(level ? &*level : nullptr);
+    currentFit_ = FitFrameFlicker(frames, centre_);
+    lastFit_ = currentFit_;
+    return currentFit_.Gain;
 }
 
 void FlickerSmoother::Leave(bool written) {
+    FlickerFrame frame;
+    frame.Frame = static_cast<int>(record_.size()) + 1;
+    frame.Picture = current_.Path;
+    if (written) {
+        frame.Gain = currentFit_.Gain;
+        frame.Outlier = currentFit_.Outlier;
+        if (!currentRepeats_ && window_[centre_]) {
+            frame.Measured = window_[centre_]->MeanLuma();
+            frame.Target = *frame.Measured * frame.Gain;
+        }
+    }
+    record_.push_back(frame);
+
     behind_.push_back(written && !currentRepeats_ ? window_[centre_] : std::nullopt);
-    if (behind_.size() > FlickerRadius) behind_.pop_front();
+    if (behind_.size() > WindowReach) behind_.pop_front();
     currentRepeats_ = false;
+    currentFit_ = {};
 }

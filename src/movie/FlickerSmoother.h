@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "movie/FlickerGain.h"
+#include "movie/FlickerRecord.h"
+#include "movie/FrameBrightness.h"
+
 #include <QSize>
 #include <QString>
 #include <deque>
@@ -45,23 +49,30 @@ public:
     // The current entry is done: its frame was written, or it was skipped for its size.
     void Leave(bool written);
 
+    // Every frame left so far.
+    const FlickerRecord& Record() const { return record_; }
+
     // Marked entries the loop should name as ahead, at least.
     static int AheadWanted();
 
 private:
+    using Level = std::optional<BrightnessProfile>; // nothing: a gap
     struct Measured {
         FlickerEntry Entry;
-        std::optional<double> Level; // nothing: a gap
+        Level Brightness;
     };
 
-    std::optional<double> LevelOf(const FlickerEntry& entry);
+    const Level& LevelOf(const FlickerEntry& entry);
 
     std::unique_ptr<PictureLevels> levels_;
     QSize measuredFrameSize_;
-    std::vector<Measured> measured_;            // the current entry and those ahead of it
-    std::deque<std::optional<double>> behind_;  // the levels of the entries left, nearest last
-    std::vector<std::optional<double>> window_; // behind, then the current entry at centre_, then ahead
+    std::vector<Measured> measured_; // the current entry and those ahead of it
+    std::deque<Level> behind_;       // the entries left, nearest last
+    std::vector<Level> window_;      // behind, then the current entry at centre_, then ahead
     size_t centre_ = 0;
+    FlickerEntry current_;
     bool currentRepeats_ = false;
-    double lastGain_ = 1.0;
+    FlickerFit lastFit_;
+    FlickerFit currentFit_;
+    FlickerRecord record_;
 };

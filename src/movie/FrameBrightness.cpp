@@ -4,43 +4,76 @@
 #include "pictures/PictureCodec.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-// Fewer unclipped pixels than this share of the picture leave it without a level.
-constexpr int64_t MinShareOfPixels = 100; // one in a hundred
+constexpr double Gamma = 2.2;
 
 // `red`, `green` and `blue` are the channels' byte offsets within a pixel.
-std::optional<double> MeanUnclippedLuma(const uint8_t* rows, int width, int height, qsizetype stride, int red,
-                                        int green, int blue) {
-    int64_t sum = 0;
-    int64_t counted = 0;
+std::optional<BrightnessProfile> Profile(const uint8_t* rows, int width, int height, qsizetype stride,
+                                         int red, int green, int blue) {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    std::array<std::array<uint32_t, 256>, BrightnessProfile::Channels> counts{};
     for (int y = 0; y < height; ++y) {
         const uint8_t* pixel = rows + stride * y;
         for (int x = 0; x < width; ++x, pixel += 3) {
-            const int r = pixel[red], g = pixel[green], b = pixel[blue];
-            if (std::max({r, g, b}) >= ClippedValue) continue;
-            // Rec. 601 weights in 1/256.
-            sum += 77 * r + 150 * g + 29 * b;
-            ++counted;
+            ++counts[0][pixel[red]];
+            ++counts[1][pixel[green]];
+            ++counts[2][pixel[blue]];
         }
     }
-    const int64_t pixels = int64_t{width} * height;
-    if (counted == 0 || counted * MinShareOfPixels < pixels) return std::nullopt;
-    return static_cast<double>(sum) / 256.0 / static_cast<double>(counted);
+    BrightnessProfile profile;
+    profile.Pixels = static_cast<uint32_t>(int64_t{width} * height);
+    uint32_t largest = 0;
+    for (const auto& channel : counts)
+        largest = std::max(largest, *std::max_element(channel.begin(), channel.end()));
+    profile.Unit = std::max<uint32_t>(1, (largest + UINT16_MAX - 1) / UINT16_MAX);
+    for (size_t c = 0; c < counts.size(); ++c)
+        for (size_t v = 0; v < 256; ++v)
+            profile.Counts[c][v] = static_cast<uint16_t>(std::lround(double(counts[c][v]) / profile.Unit));
+    return profile;
 }
 
 } // namespace
 
-std::optional<double> PictureBrightness(const QImage& image) {
-    if (image.isNull()) return std::nullopt;
-    if (image.format() != QImage::Format_RGB888)
-        return PictureBrightness(image.convertToFormat(QImage::Format_RGB888));
-    return MeanUnclippedLuma(image.constBits(), image.width(), image.height(), image.bytesPerLine(), 0, 1, 2);
+double BrightnessProfile::ChannelMean(int channel) const {
+    double sum = 0, total = 0;
+    for (int v = 0; v < 256; ++v) {
+        sum += v * Count(channel, v);
+        total += Count(channel, v);
+    }
+    return total > 0 ? sum / total : 0;
 }
 
-std::optional<double> PictureBrightness(const BitmapPicture& picture) {
+double BrightnessProfile::MeanLuma() const {
+    double luma = 0;
+    for (int c = 0; c < Channels; ++c)
+        luma += LumaWeights[static_cast<size_t>(c)] * ChannelMean(c);
+    return luma;
+}
+
+double BrightnessProfile::ClippedShare(int channel) const {
+    double clipped = 0, total = 0;
+    for (int v = 0; v < 256; ++v) {
+        total += Count(channel, v);
+        if (v >= ClippedValue) clipped += Count(channel, v);
+    }
+    return total > 0 ? clipped / total : 1;
+}
+
+std::optional<BrightnessProfile> MeasureBrightness(const QImage& image) {
+    if (image.isNull()) return std::nullopt;
+    if (image.format() != QImage::Format_RGB888)
+        return MeasureBrightness(image.convertToFormat(QImage::Format_RGB888));
+    return Profile(image.constBits(), image.width(), image.height(), image.bytesPerLine(), 0, 1, 2);
+}
+
+std::optional<BrightnessProfile> MeasureBrightness(const BitmapPicture& picture) {
     if (picture.IsEmpty()) return std::nullopt;
-    return MeanUnclippedLuma(picture.Bits.data(), picture.Width, picture.Height, picture.RowStride(), 2, 1,
-                             0);
+    return Profile(picture.Bits.data(), picture.Width, picture.Height, picture.RowStride(), 2, 1, 0);
+}
+
+double StopsOfLight(double valueRatio) {
+    return Gamma * std::log2(valueRatio);
 }

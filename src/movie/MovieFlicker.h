@@ -28,6 +28,9 @@ public:
     // is skipped for its size (the bitmap is left alone then).
     void Frame(int position, cDIB& bitmap, const BitmapPicture* picture, bool written);
 
+    // What smoothing did with each frame so far.
+    const FlickerRecord& Record() const { return smoother_.Record(); }
+
 private:
     std::vector<FlickerEntry> MarkedAhead(int position) const;
 

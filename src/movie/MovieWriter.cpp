@@ -2,10 +2,10 @@
 #include "movie/MovieWriter.h"
 
 #include "bitmap/cDIB.h"
+#include "movie/BrightnessSurvey.h"
 #include "movie/FramesAhead.h"
 #include "movie/MovieFlicker.h"
 #include "movie/MovieHost.h"
-#include "movie/ReadAheadPictureLevels.h"
 #include "pictures/PictureCodec.h"
 #include "platform/NativeNames.h"
 #include "platform/RuntimeError.h"
@@ -28,7 +28,9 @@ MovieOutcome MovieWriter::Run() {
     // However the run ends, no worker outlives it and nothing read ahead stays in memory.
     const auto dropAhead = qScopeGuard([this] {
         ahead_.reset();
+        if (flicker_) flickerResult_ = flicker_->Record();
         flicker_.reset();
+        if (settings_.brightness) settings_.brightness->Stop();
     });
     try {
         return Steps();
@@ -97,10 +99,17 @@ bool MovieWriter::SetUpStreams() {
             return false;
         }
     }
-    if (SmoothingChosen(options))
+    if (SmoothingChosen(options)) {
+        if (!settings_.brightness)
+            settings_.brightness = std::make_shared<BrightnessSurvey>(
+                MarkedPictures(host_, settings_.reverse), host_.EntryPath(0));
         flicker_ =
             std::make_unique<MovieFlicker>(host_, settings_.reverse, QSize(dib_->Width(), dib_->Height()),
-                                           std::make_unique<ReadAheadPictureLevels>());
+                                           std::make_unique<SurveyedPictureLevels>(settings_.brightness));
+    } else if (settings_.brightness) {
+        // Measured for the strip only: the movie needs none of it.
+        settings_.brightness->Stop();
+    }
     result_ = AVIMakeCompressedStream(&compressed_, plain_, &options, nullptr);
     if (result_ != 0) return false;
     result_ = AVIStreamSetFormat(compressed_, 0, dib_->PointerToBitmapInfo(), dib_->SizeBitmapInfo());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "movie/FlickerRecord.h"
 #include "movie/mAVIDecs.h"
 #include "platform/OwnerWindows.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class BrightnessSurvey;
 class FramesAhead;
 class cDIB;
 class IMessageBox;
@@ -37,6 +39,10 @@ struct MovieSettings {
     bool readAhead = true;
     // Runs on a read-ahead worker before each decode (tests hold workers there).
     std::function<void(const QString& path)> beforeReadAheadDecode;
+    // The brightness of the marked pictures, measured for the compression dialog's strip, which
+    // flicker smoothing then takes instead of measuring again; without it a survey of the run's
+    // own is made when smoothing is chosen.
+    std::shared_ptr<BrightnessSurvey> brightness;
 };
 
 enum class MovieOutcome {
@@ -84,6 +90,8 @@ public:
     int FramesPlanned() const { return framesPlanned_; }
     // The file the step under way reads or writes; empty between steps.
     const QString& WorkingOn() const { return workingOn_; }
+    // What flicker smoothing did with each frame of the run; nothing when it was not chosen.
+    const std::optional<FlickerRecord>& FlickerResult() const { return flickerResult_; }
 
 private:
     MovieOutcome Steps();
@@ -117,4 +125,5 @@ private:
     int firstHeight_ = 0;
     QString workingOn_;
     QString stopReason_;
+    std::optional<FlickerRecord> flickerResult_;
 };

@@ -10,7 +10,7 @@
 PictureLevel DecodedPictureLevels::Measure(const QString& path) {
     try {
         const QImage image = LoadPictureForView(path, LevelDecodeView);
-        return {true, image.size(), PictureBrightness(image)};
+        return {true, image.size(), MeasureBrightness(image)};
     } catch (const RuntimeError&) {
         return {};
     } catch (const std::bad_alloc&) {

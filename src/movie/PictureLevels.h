@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "movie/FrameBrightness.h"
+
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -8,9 +10,9 @@
 
 // What flicker smoothing learns of a picture from a small decode.
 struct PictureLevel {
-    bool Decoded = false;             // false: the picture would not decode (or its file not read)
-    QSize Size;                       // of the small decode
-    std::optional<double> Brightness; // nothing for a picture almost wholly clipped
+    bool Decoded = false; // false: the picture would not decode (or its file not read)
+    QSize Size;           // of the small decode
+    std::optional<BrightnessProfile> Brightness;
 };
 
 // Measures the brightness of the pictures ahead of a movie's frame loop from small decodes, so

@@ -3,6 +3,7 @@
 
 #include "bitmap/SizeMismatchMarker.h"
 #include "dialogs/cFileDlg.h"
+#include "movie/BrightnessSurvey.h"
 #include "movie/FrameRate.h"
 #include "movie/MovieFileProblem.h"
 #include "movie/MovieFileType.h"
@@ -10,6 +11,7 @@
 #include "movie/MovieWriter.h"
 #include "movie/WindowMovieHost.h"
 #include "movie/mAVIDecs.h"
+#include "video/CompressionDialog.h"
 #include "window/FolderList.h"
 #include "window/KeyCodes.h"
 #include "window/PictureSurface.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 const QString Mp4Filter = QStringLiteral("MP4 movie (*.mp4)|*.mp4");
@@ -123,6 +126,15 @@ MovieEnd fMain::MakeMovie(MovieRun& run) {
     settings.owner = hWnd();
     run.marker = std::make_unique<LabelMarker>(*lblFouteHB);
     run.host = std::make_unique<WindowMovieHost>(*this, settings.reverse, settings.container);
+    // The compression dialog plots the pictures' brightness while smoothing is chosen in it, and the
+    // movie smooths with what was measured for the plot.
+    if (run.host->EntryCount() > 0) {
+        settings.brightness = std::make_shared<BrightnessSurvey>(MarkedPictures(*run.host, settings.reverse),
+                                                                 run.host->EntryPath(0));
+        services_.compressionDialog.ShowBrightnessOf(settings.brightness.get());
+    }
+    const auto forgetBrightness =
+        qScopeGuard([this] { services_.compressionDialog.ShowBrightnessOf(nullptr); });
     run.writer = std::make_unique<MovieWriter>(std::move(settings), AviFile, pibjpg2bmp->Picture(),
                                                *run.marker, services_.messageBox, *run.host);
 

@@ -3,6 +3,8 @@
 
 #include "video/CompressionChoice.h"
 
+class IBrightnessSource;
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -24,4 +26,8 @@ public:
     // the program passed (1: offer the key-frame interval, 2: offer the data rate). True on OK.
     virtual bool Choose(const std::vector<CompressorOffer>& offered, uint32_t dialogFlags,
                         CompressionChoice& choice) = 0;
+    // What the dialog's brightness strip plots while flicker smoothing is chosen in it, from the
+    // next Choose on; null (the start) shows no strip. The source outlives its use here: the caller
+    // sets null before it goes.
+    virtual void ShowBrightnessOf(IBrightnessSource* /*source*/) {}
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/QtCompressionDialog.h"
 
+#include "video/BrightnessStrip.h"
 #include "video/FrameSizeFit.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -19,6 +21,8 @@ constexpr uint32_t OfferKeyFrames = 0x1;
 constexpr uint32_t OfferDataRate = 0x2;
 constexpr int QualityStep = 100; // the slider shows 0..100, the record holds 0..10000
 constexpr int BytesPerKilobyte = 1024;
+// How often the strip asks for what has been measured meanwhile.
+constexpr int BrightnessPollMs = 150;
 
 struct FrameSizeChoice {
     FrameSizeFit fit;
@@ -52,8 +56,9 @@ QLabel* PlainLabel(const QString& text, QWidget* parent) {
 } // namespace
 
 QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& offered, uint32_t dialogFlags,
-                                         const CompressionChoice& choice, QWidget* parent)
-    : QDialog(parent), offered_(offered) {
+                                         const CompressionChoice& choice, QWidget* parent,
+                                         IBrightnessSource* brightness)
+    : QDialog(parent), offered_(offered), brightness_(brightness) {
     setWindowTitle(QStringLiteral("Video Compression"));
     setObjectName(QStringLiteral("QtCompressionDialog"));
 
@@ -111,6 +116,13 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
         "exposure goes, slow changes such as a sunset stay. Each frame's brightness is moved toward "
         "that of the frames around it."));
 
+    picBrightnessStrip = new BrightnessStrip(this);
+    lblBrightnessSummary = PlainLabel(QString(), this);
+    lblBrightnessSummary->setObjectName(QStringLiteral("lblBrightnessSummary"));
+    lblBrightnessSummary->setWordWrap(true);
+    brightnessPoll_ = new QTimer(this);
+    brightnessPoll_->setInterval(BrightnessPollMs);
+
     chkKeyFrameEvery = new QCheckBox(QStringLiteral("&Key Frame Every"), this);
     chkKeyFrameEvery->setObjectName(QStringLiteral("chkKeyFrameEvery"));
     chkKeyFrameEvery->setChecked(choice.useKeyFrameEvery);
@@ -165,6 +177,8 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
     grid->addWidget(lblFrameSize, row, 0);
     grid->addWidget(cmbFrameSize, row++, 1, 1, 2);
     grid->addWidget(chkSmoothFlicker, row++, 0, 1, 3);
+    grid->addWidget(picBrightnessStrip, row++, 0, 1, 3);
+    grid->addWidget(lblBrightnessSummary, row++, 0, 1, 3);
     grid->addWidget(chkKeyFrameEvery, row, 0);
     grid->addWidget(spnKeyFrameEvery, row, 1);
     grid->addWidget(lblFrames, row++, 2);
@@ -188,9 +202,42 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
             [this](int value) { lblQualityValue->setText(QString::number(value)); });
     connect(chkKeyFrameEvery, &QCheckBox::toggled, this, &QtCompressionDialog::ShowCompressorSettings);
     connect(chkDataRate, &QCheckBox::toggled, this, &QtCompressionDialog::ShowCompressorSettings);
+    connect(chkSmoothFlicker, &QCheckBox::toggled, this, &QtCompressionDialog::ShowBrightness);
+    connect(brightnessPoll_, &QTimer::timeout, this, &QtCompressionDialog::RefreshBrightness);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ShowCompressorSettings();
+    ShowBrightness();
+}
+
+void QtCompressionDialog::ShowBrightness() {
+    const bool shown = brightness_ != nullptr && chkSmoothFlicker->isChecked();
+    const bool changed = picBrightnessStrip->isVisibleTo(this) != shown;
+    picBrightnessStrip->setVisible(shown);
+    lblBrightnessSummary->setVisible(shown);
+    if (shown) {
+        brightness_->StartMeasuring();
+        RefreshBrightness();
+    } else {
+        brightnessPoll_->stop();
+    }
+    if (changed && isVisible()) adjustSize();
+}
+
+void QtCompressionDialog::RefreshBrightness() {
+    if (brightness_ == nullptr) return;
+    const BrightnessPlot plot = brightness_->Plot();
+    picBrightnessStrip->SetPlot(plot);
+    const QString text = plot.complete ? plot.summary
+                                       : QStringLiteral("Measuring the brightness of the pictures: %1 of %2")
+                                             .arg(plot.measuredFrames)
+                                             .arg(plot.points.size());
+    lblBrightnessSummary->setText(text);
+    picBrightnessStrip->setAccessibleDescription(text);
+    if (plot.complete)
+        brightnessPoll_->stop();
+    else if (!brightnessPoll_->isActive() && picBrightnessStrip->isVisibleTo(this))
+        brightnessPoll_->start();
 }
 
 const CompressorOffer* QtCompressionDialog::SelectedOffer() const {
@@ -230,7 +277,7 @@ CompressionChoice QtCompressionDialog::Choice() const {
 
 bool QtCompressionChooser::Choose(const std::vector<CompressorOffer>& offered, uint32_t dialogFlags,
                                   CompressionChoice& choice) {
-    QtCompressionDialog dialog(offered, dialogFlags, choice, QApplication::activeWindow());
+    QtCompressionDialog dialog(offered, dialogFlags, choice, QApplication::activeWindow(), brightness_);
     if (dialog.exec() != QDialog::Accepted) return false;
     choice = dialog.Choice();
     return true;

@@ -79,25 +79,81 @@ TEST(FlickerGain, FlickerOnARampLeavesTheRamp) {
     EXPECT_LT(LargestDeviation(Smoothed(levels), ramp), 0.05);
 }
 
-TEST(FlickerGain, OneOddFrameIsBroughtToItsNeighboursWhoStayAsTheyAre) {
-    for (const double odd : {40.0, 600.0}) {
+// A value ratio for a change of light in stops.
+double Stops(double stops) {
+    return std::pow(2.0, stops / 2.2);
+}
+
+// Each frame's fit over the window the frame loop hands over.
+std::vector<FlickerFit> Fits(const Levels& levels) {
+    std::vector<FlickerFit> fits;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const size_t first = i >= 2 * FlickerRadius ? i - 2 * FlickerRadius : 0;
+        const size_t end = std::min(levels.size(), i + 2 * FlickerRadius + 1);
+        fits.push_back(FitFlicker(std::span(levels).subspan(first, end - first), i - first));
+    }
+    return fits;
+}
+
+TEST(FlickerGain, AnOutlierIsBroughtToItsNeighboursWhoStayAsTheyAre) {
+    // A flash, a misfire, a cloud over the sun, anywhere in the movie, ends included.
+    for (const double odd : {Stops(1.5), Stops(-1.0), Stops(-3.3), 4.0}) {
         for (const int at : {0, 1, 6, 11}) {
             Levels levels(12, 150.0);
-            levels[static_cast<size_t>(at)] = odd;
-            const Levels out = Smoothed(levels);
-            for (int i = 0; i < 12; ++i)
-                EXPECT_NEAR(*out[static_cast<size_t>(i)], 150.0, 1.5)
-                    << "level " << odd << " at " << at << ", frame " << i;
+            levels[static_cast<size_t>(at)] = 150.0 * odd;
+            const std::vector<FlickerFit> fits = Fits(levels);
+            for (int i = 0; i < 12; ++i) {
+                const FlickerFit& fit = fits[static_cast<size_t>(i)];
+                EXPECT_NEAR(*levels[static_cast<size_t>(i)] * fit.Gain, 150.0, 0.5)
+                    << "level x" << odd << " at " << at << ", frame " << i;
+                EXPECT_EQ(fit.Outlier, i == at) << "level x" << odd << " at " << at << ", frame " << i;
+            }
         }
     }
 }
 
-TEST(FlickerGain, AChangeOfSceneStaysAStep) {
-    // Lights switched on: three times brighter from frame 10 on.
-    const Levels levels = Sequence(20, [](int i) { return i < 10 ? 50.0 : 150.0; });
+TEST(FlickerGain, OutliersAmongFlickerAreOutliersAndTheFlickerIsNot) {
+    // Exposure flicker of 10 to 20 % of the light either way, and one flash of 1.5 stops.
+    const double flicker[] = {0.12,  -0.18, 0.2,  0.1,  -0.15, -0.2, 0.17, -0.11, 0.14,  -0.19, 0.1,   0.2,
+                              -0.13, -0.16, 0.18, 0.11, -0.2,  0.15, -0.1, 0.19,  -0.14, 0.13,  -0.17, 0.16};
+    Levels levels = Sequence(24, [&](int i) { return 100 * Stops(std::log2(1 + flicker[i])); });
+    levels[13] = *levels[13] * Stops(1.5);
+    const std::vector<FlickerFit> fits = Fits(levels);
+    for (size_t i = 0; i < fits.size(); ++i)
+        EXPECT_EQ(fits[i].Outlier, i == 13) << "frame " << i;
+    EXPECT_NEAR(*levels[13] * fits[13].Gain / 100, 1.0, 0.05);
+}
+
+TEST(FlickerGain, AStepThatLastsStaysWhereItWas) {
+    // The exposure changed and stayed (lights switched on, a filter taken off), anywhere from the
+    // middle of the movie to two frames before its end.
+    for (const double step : {1.2, 2.0, 3.5}) {
+        for (const int at : {10, 14, 18}) {
+            const Levels levels = Sequence(20, [&](int i) { return i < at ? 60.0 : 60.0 * Stops(step); });
+            const std::vector<FlickerFit> fits = Fits(levels);
+            for (size_t i = 0; i < fits.size(); ++i) {
+                EXPECT_NEAR(fits[i].Gain, 1.0, 0.005) << step << " stops at " << at << ", frame " << i;
+                EXPECT_FALSE(fits[i].Outlier) << step << " stops at " << at << ", frame " << i;
+            }
+        }
+    }
+}
+
+TEST(FlickerGain, AStepOfAThirdOfAStopIsSmoothedAsFlicker) {
+    const Levels levels = Sequence(24, [](int i) { return i < 12 ? 100.0 : 100 * Stops(1.0 / 3); });
+    const Levels out = Smoothed(levels);
+    EXPECT_LT(LargestStep(out), LargestStep(levels) / 3);
+    EXPECT_NEAR(*out[0] / *levels[0], 1.0, 1e-9) << "far from it, frames stay";
+    EXPECT_NEAR(*out[23] / *levels[23], 1.0, 1e-9);
+}
+
+TEST(FlickerGain, TwoOddFramesInARowAreNoStep) {
+    Levels levels(16, 120.0);
+    levels[7] = 120 * Stops(1.5);
+    levels[8] = 120 * Stops(1.4);
     const Levels out = Smoothed(levels);
     for (size_t i = 0; i < out.size(); ++i)
-        EXPECT_NEAR(*out[i], *levels[i], 0.5) << "frame " << i;
+        EXPECT_NEAR(*out[i], 120.0, 1.0) << "frame " << i;
 }
 
 TEST(FlickerGain, GapsAreNoNeighbours) {
@@ -108,7 +164,7 @@ TEST(FlickerGain, GapsAreNoNeighbours) {
     levels[8] = std::nullopt;
     const std::vector<double> gains = FlickerGains(levels);
     for (size_t i = 0; i < gains.size(); ++i)
-        EXPECT_DOUBLE_EQ(gains[i], 1.0) << "frame " << i;
+        EXPECT_NEAR(gains[i], 1.0, 1e-12) << "frame " << i;
 
     // A flickering frame between gaps is still brought toward the frames beyond them.
     levels[6] = 130.0;

@@ -8,6 +8,7 @@
 #include "movie/MovieWriter.h"
 #include "pictures/PictureCodec.h"
 #include "support/TestJpeg.h"
+#include "video/BrightnessPlot.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -23,8 +24,9 @@ constexpr int Height = 120;
 class MovieFlickerTest : public MovieFixture {
 protected:
     // One still scene, each picture at its own share of the scene's brightness; mid-grey enough
-    // that no value clips at the brightest share used here.
-    QStringList MakeExposures(const QString& folder, const std::vector<double>& shares) {
+    // that no value clips at the brightest share used here, unless the scene is made `bright`: then
+    // its upper half is a sky that clips more the brighter the picture.
+    QStringList MakeExposures(const QString& folder, const std::vector<double>& shares, bool bright = false) {
         const QString path = MakeFolder(folder);
         const QImage scene = MakeTestImage(Width, Height, 3);
         QStringList pictures;
@@ -32,9 +34,10 @@ protected:
             QImage picture = scene;
             for (int y = 0; y < Height; ++y) {
                 uint8_t* row = picture.scanLine(y);
+                const bool sky = bright && y < Height / 2;
                 for (int x = 0; x < Width * 3; ++x)
-                    row[x] =
-                        static_cast<uint8_t>(std::min(255.0, std::round((row[x] * 0.55 + 30) * shares[i])));
+                    row[x] = static_cast<uint8_t>(std::min(
+                        255.0, std::round((sky ? 200 + row[x] * 0.25 : row[x] * 0.55 + 30) * shares[i])));
             }
             const QString name = path + QStringLiteral("/IMG_%1.jpg").arg(i + 1, 4, 10, QChar('0'));
             WriteBytes(name, EncodeTestJpeg(picture, 92));
@@ -98,6 +101,42 @@ TEST_F(MovieFlickerTest, AlternatingFlickerShrinksAtLeastFiveFoldEitherWay) {
         ASSERT_EQ(smoothed.size(), shares.size());
         EXPECT_GT(MeanStep(taken), 0.25) << "the pictures flicker";
         EXPECT_LT(MeanStep(smoothed), MeanStep(taken) / 5);
+    }
+}
+
+TEST_F(MovieFlickerTest, FlickerUnderABrightSkyThatClipsIsSmoothedToo) {
+    // The brighter pictures lose ever more of the sky to white: measured on what was left
+    // unclipped, they would look hardly brighter than the darker ones.
+    std::vector<double> shares;
+    for (int i = 0; i < 20; ++i)
+        shares.push_back(i % 2 == 0 ? 1.12 : 0.9);
+    fMain& w = StartWithList("sky", MakeExposures("sky", shares, true));
+    const std::vector<double> taken = MovieBrightness(w, "sky", false);
+    const std::vector<double> smoothed = MovieBrightness(w, "sky", true);
+    ASSERT_EQ(smoothed.size(), shares.size());
+    EXPECT_LT(MeanStep(smoothed), MeanStep(taken) / 4);
+}
+
+TEST_F(MovieFlickerTest, TheCompressionDialogIsShownTheBrightnessOfTheMarkedFramesInMovieOrder) {
+    std::vector<double> shares(12, 1.0);
+    shares[2] = 1.6; // a flash
+    const QStringList pictures = MakeExposures("strip", shares);
+    for (const bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse ? "backwards" : "forwards");
+        fMain& w = StartWithList("strip", pictures, {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11});
+        w.chkReverse->setChecked(reverse);
+        compression.watchBrightness = true;
+        compression.plots.clear();
+        MovieBrightness(w, reverse ? "strip-backwards" : "strip", true);
+        ASSERT_EQ(compression.plots.size(), 1u);
+        const BrightnessPlot& plot = compression.plots.front();
+        ASSERT_EQ(plot.points.size(), 11u) << "one point for each marked picture";
+        const size_t flash = reverse ? 8 : 2;
+        for (size_t i = 0; i < plot.points.size(); ++i)
+            EXPECT_EQ(plot.points[i].outlier, i == flash) << "frame " << i;
+        EXPECT_TRUE(plot.summary.endsWith(QStringLiteral("; 1 outlier at frame %1").arg(flash + 1)))
+            << plot.summary.toStdString();
+        EXPECT_EQ(compression.brightness, nullptr) << "the window lets go of the source after the movie";
     }
 }
 

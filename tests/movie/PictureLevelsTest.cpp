@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The small decodes flicker smoothing measures the pictures ahead with: on the caller's thread, or
-// read ahead on worker threads, with the same results.
+// surveyed on worker threads, with the same results.
 #include "movie/PictureLevels.h"
+#include "movie/BrightnessSurvey.h"
 #include "movie/FrameBrightness.h"
-#include "movie/ReadAheadPictureLevels.h"
 #include "pictures/PictureCodec.h"
 #include "support/TestJpeg.h"
 
@@ -20,7 +20,11 @@ struct Source {
 
 const Source Sources[] = {
     {"on the caller's thread", [] { return std::make_unique<DecodedPictureLevels>(); }},
-    {"read ahead", [] { return std::make_unique<ReadAheadPictureLevels>(); }},
+    {"surveyed",
+     [] {
+         return std::make_unique<SurveyedPictureLevels>(
+             std::make_shared<BrightnessSurvey>(std::vector<QString>{}, QString()));
+     }},
 };
 
 TEST(PictureLevels, MeasuresASmallDecodeAndNeverRaises) {
@@ -41,7 +45,7 @@ TEST(PictureLevels, MeasuresASmallDecodeAndNeverRaises) {
         EXPECT_TRUE(measured.Decoded);
         EXPECT_EQ(measured.Size, levels->MeasuredSize(QSize(1600, 1200)));
         EXPECT_EQ(measured.Size, QSize(200, 150));
-        EXPECT_EQ(measured.Brightness, PictureBrightness(LoadPictureForView(good, measured.Size)));
+        EXPECT_EQ(measured.Brightness, MeasureBrightness(LoadPictureForView(good, measured.Size)));
 
         for (const QString& bad : {truncated, text, missing})
             EXPECT_FALSE(levels->Measure(bad).Decoded) << bad.toStdString();
@@ -63,7 +67,7 @@ TEST(PictureLevels, APictureChangedAfterItWasExpectedIsMeasuredAsItIsNow) {
         levels->Expect({picture});
         // Whether or not a worker has read it by now, the picture measured is the one there now.
         WriteBytes(picture, EncodeTestJpeg(bright));
-        EXPECT_NEAR(*levels->Measure(picture).Brightness, 160, 2);
+        EXPECT_NEAR(levels->Measure(picture).Brightness->MeanLuma(), 160, 2);
     }
 }
 

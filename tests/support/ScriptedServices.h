@@ -4,16 +4,18 @@
 // Scripted stand-ins for every modal or outward-facing service: answers are preloaded, what was
 // asked is recorded, and an unexpected dialog fails the test instead of blocking it.
 
-#include "platform/FileDialogService.h"
 #include "platform/DesktopServices.h"
+#include "platform/FileDialogService.h"
 #include "platform/Volumes.h"
+#include "video/BrightnessPlot.h"
 #include "video/CompressionDialog.h"
 
 #include <QStringList>
+#include <QThread>
 #include <functional>
 #include <deque>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 class ScriptedMessageBox : public IMessageBox {
@@ -94,10 +96,25 @@ public:
     std::vector<std::vector<CompressorOffer>> offers;
     std::vector<CompressionChoice> preselected;
     std::deque<std::optional<CompressionChoice>> answers; // nullopt: Cancel
+    IBrightnessSource* brightness = nullptr;              // what the strip would plot now
+    // Set: each dialog waits for the whole plot, as a user watching the strip would, and keeps it.
+    bool watchBrightness = false;
+    std::vector<BrightnessPlot> plots;
 
+    void ShowBrightnessOf(IBrightnessSource* source) override { brightness = source; }
     bool Choose(const std::vector<CompressorOffer>& offered, uint32_t, CompressionChoice& choice) override {
         offers.push_back(offered);
         preselected.push_back(choice);
+        if (watchBrightness && brightness != nullptr) {
+            brightness->StartMeasuring();
+            BrightnessPlot plot = brightness->Plot();
+            for (int wait = 0; wait < 2000 && !plot.complete; ++wait) {
+                QThread::msleep(5);
+                plot = brightness->Plot();
+            }
+            EXPECT_TRUE(plot.complete) << "the strip never filled in";
+            plots.push_back(plot);
+        }
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected compression dialog";
             return false;
