@@ -6,6 +6,8 @@
 #include "batch/BatchMovieHost.h"
 #include "batch/BatchPictureList.h"
 #include "batch/BatchTempBitmap.h"
+#include "batch/EvenSizeNote.h"
+#include "batch/OutputFolder.h"
 #include "batch/OutputPath.h"
 #include "batch/ProgressReport.h"
 #include "batch/ReportedMessages.h"
@@ -33,26 +35,54 @@ QString Quoted(const QString& text) {
     return '\'' + text + '\'';
 }
 
-// Lists and checks the pictures; an exit status when there is no movie to make, else nothing.
-std::optional<int> ListPictures(const BatchChoices& choices, ProgressReport& report, BatchPictureList& list) {
-    report.Begin(choices.validate ? QStringLiteral("pictures checked") : QStringLiteral("pictures listed"), 0,
-                 Clock::now());
+// The range's mistake: it ends `beyond` what the movie can have ("then the number of ...").
+QString RangeBeyond(const PictureRange& range, const QString& beyond) {
+    return QStringLiteral("--range %1-%2: Argument 2 is greater %3").arg(range.first).arg(range.last).arg(beyond);
+}
+
+// What can be checked before any picture is read (minutes on a large folder): that the movie's
+// folder takes a file, and that the range lies within the candidates.
+std::optional<int> CheckBeforeReading(const BatchChoices& choices, const BatchCandidates& candidates,
+                                      ProgressReport& report) {
+    if (const QString problem = OutputFolderProblem(choices.outputPath); !problem.isEmpty()) {
+        report.Problem(QStringLiteral("Could not open %1 for writing. (its folder cannot be written: %2)")
+                           .arg(Quoted(choices.outputPath), problem));
+        return BatchExit::MovieNotWritten;
+    }
+    const int names = static_cast<int>(candidates.paths.size());
+    if (choices.range && choices.range->last > MaxListPictures && names > MaxListPictures) {
+        report.Problem(RangeBeyond(
+            *choices.range, QStringLiteral("than %1, the most pictures a movie can be made of").arg(MaxListPictures)));
+        return BatchExit::BadArguments;
+    }
+    if (choices.range && choices.range->last > names && names > 0) {
+        report.Problem(
+            RangeBeyond(*choices.range, QStringLiteral("then the number of pictures in the folder (%1)").arg(names)));
+        return BatchExit::BadArguments;
+    }
+    return std::nullopt;
+}
+
+// Checks the candidates; an exit status when there is no movie to make, else nothing.
+std::optional<int> ListPictures(const BatchChoices& choices, const BatchCandidates& candidates,
+                                ProgressReport& report, BatchPictureList& list) {
+    report.Begin(choices.validate ? QStringLiteral("pictures checked") : QStringLiteral("pictures listed"),
+                 static_cast<int>(candidates.paths.size()), Clock::now());
     BatchListing how;
     how.validate = choices.validate;
     how.byCaptureTime = choices.byCaptureTime;
     how.stopRequested = [] { return StopSignals::Received() != 0; };
     how.candidateDone = [&report](int seen) { report.Update(seen, Clock::now()); };
-    list = ListBatchPictures(choices.folder, how);
-    report.End(static_cast<int>(list.pictures.size() + static_cast<size_t>(list.leftOutUndecodable)),
-               Clock::now());
+    list = CheckBatchCandidates(candidates, how);
+    report.End(static_cast<int>(list.pictures.size()) + list.leftOut.Count(), Clock::now());
 
     if (list.stopped) {
         report.Problem(QStringLiteral("stopped before the movie was begun; nothing was written"));
         return BatchExit::StoppedBy(StopSignals::Received());
     }
-    if (list.leftOutUndecodable > 0)
-        report.Notice(
-            QStringLiteral("%1 of the pictures do not decode and are left out").arg(list.leftOutUndecodable));
+    // A problem, not a notice: what is missing from the movie is told also when quiet.
+    for (const QString& line : UndecodableLines(list.leftOut))
+        report.Problem(line);
     if (list.withoutCaptureTime > 0) report.Notice(WithoutTimeText(list.withoutCaptureTime));
     if (list.leftOutBeyondLimit)
         report.Notice(
@@ -76,12 +106,11 @@ std::optional<int> CheckAgainstList(const BatchChoices& choices, const BatchPict
                                     ProgressReport& report) {
     const int count = static_cast<int>(list.pictures.size());
     if (choices.range && choices.range->last > count) {
-        report.Problem(
-            QStringLiteral("--range %1-%2: Argument 2 is greater then the number of pictures in the "
-                           "folder (%3)")
-                .arg(choices.range->first)
-                .arg(choices.range->last)
-                .arg(count));
+        // Only pictures that decode are counted; the left-out ones were named just before.
+        report.Problem(RangeBeyond(*choices.range, QStringLiteral("then the number of pictures in the folder%1 (%2)")
+                                                       .arg(list.leftOut.IsEmpty() ? QString()
+                                                                                   : QStringLiteral(" that decode"))
+                                                       .arg(count)));
         return BatchExit::BadArguments;
     }
     if (const QString picture = PictureAtOutput(choices.outputPath, list.candidates); !picture.isEmpty()) {
@@ -108,6 +137,25 @@ QString WriteFailure(const QString& outputPath, int32_t result, const MovieWrite
         .arg(Quoted(outputPath), VideoErrorText(result));
 }
 
+// The pictures of the list that are not in the movie as themselves, each named with why; also when
+// quiet, since the movie is not what was asked for.
+void NamePicturesNotUsed(const BatchMovieHost& host, ProgressReport& report) {
+    for (const QString& line : RepeatedFrameLines(host.NotDecoded()) + OtherSizeLines(host.OfAnotherSize()))
+        report.Problem(line);
+}
+
+// What the file holds: its frame positions up to the last frame written, and the pictures it has
+// no frame of. "15 frames; 20 pictures left out for their size".
+QString FramesHeld(const BatchMovieHost& host) {
+    QString text = Counted(host.FramesInFile(), QStringLiteral("frame"), QStringLiteral("frames"));
+    if (const int empty = host.EmptyFramesInFile(); empty > 0)
+        text += QStringLiteral(" (%1 empty)").arg(empty);
+    if (const int leftOut = host.OfAnotherSize().Count(); leftOut > 0)
+        text += leftOut == 1 ? QStringLiteral("; 1 picture left out for its size")
+                             : QStringLiteral("; %1 pictures left out for their size").arg(leftOut);
+    return text;
+}
+
 // The record of flicker smoothing, where one was asked for; false when it could not be written.
 bool WriteReport(const BatchChoices& choices, const MovieWriter& writer, ProgressReport& report) {
     if (choices.flickerReport.isEmpty() || !writer.FlickerResult()) return true;
@@ -126,10 +174,10 @@ void EndMovieAtOnce(const QString& prefix, const QString& outputPath, int frameT
     temporary.Remove();
     const bool kept = !ends.empty() && ends.front().Kept;
     const QString said =
-        kept ? QStringLiteral("stopped at once: %1 holds the first %2 of %3 frames")
+        kept ? QStringLiteral("stopped at once: %1 holds the first %2 of %3")
                    .arg(Quoted(outputPath))
                    .arg(ends.front().Positions)
-                   .arg(frameTotal)
+                   .arg(Counted(frameTotal, QStringLiteral("frame"), QStringLiteral("frames")))
              : QStringLiteral("stopped at once; no movie was kept at %1").arg(Quoted(outputPath));
     // A progress bar stands on the line without its end.
     const QByteArray line = (isatty(STDERR_FILENO) ? "\n" : "") + NativeName(prefix + said) + '\n';
@@ -153,6 +201,8 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
     settings.compression = choices.compression;
     settings.container = choices.container;
 
+    if (const QString note = EvenSizeNote(choices.compression, list.pictures.front()); !note.isEmpty())
+        report.Notice(note);
     AVIFileInit();
     PAVIFILE file = 0;
     BitmapPicture surface;
@@ -175,28 +225,21 @@ int WriteMovie(const BatchChoices& choices, const BatchPictureList& list, const 
     const int32_t completion = writer.ReleaseHandles();
     AVIFileExit();
 
+    if (outcome == MovieOutcome::Finished || outcome == MovieOutcome::Cancelled) NamePicturesNotUsed(host, report);
     switch (outcome) {
     case MovieOutcome::Finished:
-        if (const int empty = host.FramesFinished() - host.FramesWritten(); empty > 0)
-            report.Notice(QStringLiteral("%1 of the pictures have another size than the first; their frames "
-                                         "are left empty")
-                              .arg(empty));
-        if (host.FramesRepeated() > 0)
-            report.Notice(QStringLiteral("%1 of the pictures do not decode; each repeats the frame before it")
-                              .arg(host.FramesRepeated()));
         if (writer.FlickerResult()) report.Notice(FlickerSummaryText(*writer.FlickerResult()));
-        report.Notice(
-            QStringLiteral("%1 complete: %2 frames").arg(Quoted(choices.outputPath)).arg(host.FrameTotal()));
+        report.Notice(QStringLiteral("%1 complete: %2").arg(Quoted(choices.outputPath), FramesHeld(host)));
         return WriteReport(choices, writer, report) ? BatchExit::Complete : BatchExit::MovieNotWritten;
     case MovieOutcome::Cancelled:
         if (completion < 0) {
             report.Problem(WriteFailure(choices.outputPath, completion, writer));
             return BatchExit::MovieNotWritten;
         }
-        report.Problem(QStringLiteral("stopped: %1 holds the first %2 of %3 frames")
+        report.Problem(QStringLiteral("stopped: %1 holds the first %2 of %3")
                            .arg(Quoted(choices.outputPath))
-                           .arg(host.FramesFinished())
-                           .arg(host.FrameTotal()));
+                           .arg(host.FramesInFile())
+                           .arg(Counted(host.FrameTotal(), QStringLiteral("frame"), QStringLiteral("frames"))));
         WriteReport(choices, writer, report);
         return BatchExit::StoppedBy(StopSignals::Received());
     case MovieOutcome::NoFirstBitmap:
@@ -222,8 +265,10 @@ int MakeMovieWithoutWindow(const BatchChoices& choices, const QString& programNa
     ProgressReport report(ProgressStyleForStandardError(choices.quiet), prefix, WriteToStandardError,
                           StandardErrorColumns());
 
+    const BatchCandidates candidates = ListBatchCandidates(choices.folder);
+    if (const std::optional<int> status = CheckBeforeReading(choices, candidates, report)) return *status;
     BatchPictureList list;
-    if (const std::optional<int> status = ListPictures(choices, report, list)) return *status;
+    if (const std::optional<int> status = ListPictures(choices, candidates, report, list)) return *status;
     if (const std::optional<int> status = CheckAgainstList(choices, list, report)) return *status;
     const std::vector<bool> marks =
         BatchMarks(static_cast<int>(list.pictures.size()), choices.everyNth, choices.range);

@@ -36,6 +36,17 @@ void BatchMovieHost::EnterPosition(int position) {
 void BatchMovieHost::FrameWritten(int, bool surfaceIsCurrent) {
     ++framesWritten_;
     if (!surfaceIsCurrent) ++framesRepeated_;
+    // The marked positions before this one in the loop's order are the frame positions before it.
+    framesInFile_ = framesDone_ + 1;
+}
+
+void BatchMovieHost::PictureNotDecoded(int position, const QString& reason) {
+    notDecoded_.Add(EntryPath(position), reason);
+}
+
+void BatchMovieHost::PictureOfAnotherSize(int position, QSize picture, QSize first) {
+    ofAnotherSize_.Add(EntryPath(position),
+                       OtherSizeReason(picture.width(), picture.height(), first.width(), first.height()));
 }
 
 int BatchMovieHost::FramesFinished() const {

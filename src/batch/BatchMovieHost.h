@@ -2,6 +2,7 @@
 #pragma once
 
 #include "batch/ProgressReport.h"
+#include "folder/LeftOutPictures.h"
 #include "movie/MovieHost.h"
 
 #include <vector>
@@ -19,6 +20,8 @@ public:
     void BeforeFrames(int count) override;
     void EnterPosition(int position) override;
     void FrameWritten(int position, bool surfaceIsCurrent) override;
+    void PictureNotDecoded(int position, const QString& reason) override;
+    void PictureOfAnotherSize(int position, QSize picture, QSize first) override;
     MovieStop StopRequested() const override;
     void BeforeCompletion() override;
 
@@ -29,6 +32,14 @@ public:
     int FramesRepeated() const { return framesRepeated_; }
     // The marked positions, each a frame position of the movie.
     int FrameTotal() const { return frameTotal_; }
+    // The frame positions the file holds: up to its last written frame (the positions before it
+    // that were left empty count, those after it are not in the file).
+    int FramesInFile() const { return framesInFile_; }
+    // Positions left empty before the last written frame.
+    int EmptyFramesInFile() const { return framesInFile_ - framesWritten_; }
+    // Pictures whose frame repeats the one before it, and pictures left out for their size.
+    const LeftOutPictures& NotDecoded() const { return notDecoded_; }
+    const LeftOutPictures& OfAnotherSize() const { return ofAnotherSize_; }
 
 private:
     const std::vector<QString>& pictures_;
@@ -39,4 +50,7 @@ private:
     int framesWritten_ = 0;
     int framesRepeated_ = 0;
     int lastPosition_ = -1;
+    int framesInFile_ = 0;
+    LeftOutPictures notDecoded_;
+    LeftOutPictures ofAnotherSize_;
 };

@@ -2,8 +2,8 @@
 #include "batch/BatchOptions.h"
 
 #include "batch/CompressorNames.h"
+#include "batch/EvenSizeNote.h"
 #include "batch/OutputPath.h"
-#include "marking/EveryNthStep.h"
 #include "marking/RangeReading.h"
 #include "movie/FrameRate.h"
 #include "movie/MovieFileType.h"
@@ -105,11 +105,11 @@ QString ReadValues(const QCommandLineParser& parser, BatchChoices& c) {
     }
     if (parser.isSet(Every)) {
         const QString text = parser.value(Every);
-        const std::optional<int16_t> step = EveryNthStep(text);
-        if (!step)
-            return ValueMistake(Every, text,
-                                QStringLiteral("There is not a valid value for every Nth Frame (1 to 100)"));
-        c.everyNth = *step;
+        // Unlike the window's box, which reads the leading number of what is typed: a script's
+        // "15abc" or "1,5" is a mistake to be told, not a step of 15 or 1.
+        const std::optional<int> step = WholeNumberIn(text, 1, 100);
+        if (!step) return ValueMistake(Every, text, QStringLiteral("a whole number from 1 to 100"));
+        c.everyNth = static_cast<int16_t>(*step);
     }
     if (parser.isSet(Range)) {
         const QString text = parser.value(Range);
@@ -258,14 +258,15 @@ void AddBatchOptions(QCommandLineParser& parser) {
                         "an AVI file when its name ends in .avi, an MP4 file when it ends in .mp4 "
                         "(in any case), then ends: exit status 0 when the movie is complete, 2 for a mistake on the "
                         "command line, 3 when the folder has no pictures, 4 when the movie could not "
-                        "be written, 130 or 143 when stopped by Ctrl-C or SIGTERM (the movie then "
-                        "holds the frames written so far)."),
+                        "be written, 130, 143 or 129 when stopped by Ctrl-C, SIGTERM or SIGHUP (the "
+                        "movie then holds the frames written so far)."),
          QStringLiteral("movie")},
         {Fps, QStringLiteral("Frames per second, 1 to 30, rounded to a whole number (default 15)."),
          QStringLiteral("n")},
         {Compressor,
-         QStringLiteral("The compressor: %1 (default mjpeg; for an MP4 movie h264 or mpeg4, default h264).")
-             .arg(compressors),
+         QStringLiteral("The compressor: %1 (default mjpeg; for an MP4 movie h264 or mpeg4, default h264). %2")
+             .arg(compressors, EvenSizeHelp())
+             .trimmed(),
          QStringLiteral("name")},
         {Quality, QStringLiteral("Quality from 0 to 100 for the compressors that have one (default 75)."),
          QStringLiteral("q")},

@@ -7,55 +7,45 @@
 #include "pictures/PictureCodec.h"
 #include "platform/RuntimeError.h"
 
-namespace {
-// The check decode of a list load. The window decodes for its preview; the checks of the data are
-// the same at every scale, so the smallest scale does them fastest.
-bool Decodes(const QString& path) {
-    try {
-        LoadPictureForView(path, QSize(1, 1));
-        return true;
-    } catch (const RuntimeError&) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-}
-} // namespace
-
-BatchPictureList ListBatchPictures(const QString& folder, const BatchListing& how) {
-    BatchPictureList list;
+BatchCandidates ListBatchCandidates(const QString& folder) {
+    BatchCandidates found;
     QString dirEntry;
-    ListCandidates candidates(dirEntry, [&list](const std::function<void()>& step) {
+    ListCandidates candidates(dirEntry, [&found](const std::function<void()>& step) {
         try {
             step();
             return true;
         } catch (const RuntimeError& e) {
-            list.listingProblem =
+            found.listingProblem =
                 QStringLiteral("Error %1: %2").arg(e.Number()).arg(ErrorDescription(e.Number()));
             return false;
         }
     });
     candidates.Start(folder);
+    for (QString path = candidates.Next(); !path.isEmpty(); path = candidates.Next())
+        found.paths.push_back(path);
+    return found;
+}
+
+BatchPictureList CheckBatchCandidates(const BatchCandidates& candidates, const BatchListing& how) {
+    BatchPictureList list;
+    list.candidates = candidates.paths;
+    list.listingProblem = candidates.listingProblem;
     int seen = 0;
     std::vector<std::optional<CaptureTime>> times;
-    for (QString path = candidates.Next(); !path.isEmpty(); path = candidates.Next()) {
-        list.candidates.push_back(path);
+    for (const QString& path : candidates.paths) {
         if (static_cast<int>(list.pictures.size()) >= MaxListPictures) {
-            // Only their names, for the checks of the movie's name.
             list.leftOutBeyondLimit = true;
-            for (QString beyond = candidates.Next(); !beyond.isEmpty(); beyond = candidates.Next())
-                list.candidates.push_back(beyond);
             break;
         }
         if (how.stopRequested && how.stopRequested()) {
             list.stopped = true;
             break;
         }
-        if (!how.validate || Decodes(path)) {
+        if (const QString fault = how.validate ? PictureFault(path) : QString(); fault.isEmpty()) {
             list.pictures.push_back(path);
             if (how.byCaptureTime) times.push_back(ReadCaptureTime(path));
         } else {
-            ++list.leftOutUndecodable;
+            list.leftOut.Add(path, fault);
         }
         if (how.candidateDone) how.candidateDone(++seen);
     }
@@ -67,4 +57,8 @@ BatchPictureList ListBatchPictures(const QString& folder, const BatchListing& ho
         list.withoutCaptureTime = CountWithoutTime(times);
     }
     return list;
+}
+
+BatchPictureList ListBatchPictures(const QString& folder, const BatchListing& how) {
+    return CheckBatchCandidates(ListBatchCandidates(folder), how);
 }

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -75,9 +76,17 @@ void StartWatching() {
         int ends[2] = {-1, -1};
         if (pipe2(ends, O_CLOEXEC) != 0) return;
         fcntl(ends[1], F_SETFL, O_NONBLOCK);
-        notePipe = ends[1];
         // It lives as long as the process: the handlers do.
-        std::thread(Watch, ends[0]).detach();
+        try {
+            std::thread(Watch, ends[0]).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had (a task limit): a signal still stops the movie after its frame,
+            // through the flag, but nothing counts further signals to end the run at once.
+            close(ends[0]);
+            close(ends[1]);
+            return;
+        }
+        notePipe = ends[1];
     });
 }
 } // namespace

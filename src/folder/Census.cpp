@@ -6,6 +6,7 @@
 #include "pictures/PreviewPictures.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
+#include "window/LeftOutTip.h"
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
 
@@ -49,6 +50,8 @@ void fMain::TakeCensus(bool startUp) {
     if (CurrentFolder.endsWith(QStringLiteral("//"))) CurrentFolder.chop(1);
 
     if (change) {
+        // What a load of the folder shown before left out says nothing about this one.
+        ShowLeftOutTip(lblStatus, {}, {});
         lblPreview->setText(CountText(0));
         imgPreview->SetPicture(QImage());
         PictureCount = 0;

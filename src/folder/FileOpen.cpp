@@ -3,10 +3,13 @@
 
 #include "folder/CaptureOrder.h"
 #include "folder/GrowingList.h"
+#include "folder/LeftOutPictures.h"
 #include "folder/ListCandidates.h"
 #include "folder/LoadReadAhead.h"
+#include "pictures/PictureCodec.h"
 #include "window/CheckList.h"
 #include "window/FolderList.h"
+#include "window/LeftOutTip.h"
 #include "window/LabelColour.h"
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
@@ -89,6 +92,7 @@ void fMain::cmdFileOpen_Click() {
     const bool byTime = chkCaptureOrder->isChecked();
     std::vector<std::optional<CaptureTime>> times;
     bool leftOut = false;
+    LeftOutPictures leftOutPictures;
     {
         // The preview is not held back: with validation the user sees each picture as it is checked.
         RepaintThrottle paints{lstDIBList, HScroll1, lblPreview};
@@ -105,8 +109,14 @@ void fMain::cmdFileOpen_Click() {
             if (superseded()) return;
             const std::optional<CaptureTime> time = byTime ? ahead.TimeOf(path) : std::nullopt;
             // Only this candidate's own decode decides; a flag left by earlier steps does not.
-            const bool valid =
-                !validate || Guard(rule, [&] { imgPreview->SetPicture(LoadPreviewPicture(path)); });
+            const bool valid = !validate || Guard(rule, [&] {
+                try {
+                    imgPreview->SetPicture(LoadPreviewPicture(path));
+                } catch (const RuntimeError& e) {
+                    leftOutPictures.Add(path, PictureFaultText(e));
+                    throw;
+                }
+            });
             if (valid && Guard(rule, [&] { lstDIBList->AddItem(path); })) {
                 PictureFiles[PictureCount] = path;
                 if (byTime) times.push_back(time);
@@ -133,6 +143,7 @@ void fMain::cmdFileOpen_Click() {
     if (const int withoutTime = CountWithoutTime(times); withoutTime > 0)
         status << WithoutTimeText(withoutTime);
     lblStatus->setText(status.isEmpty() ? QStringLiteral("Files loaded") : status.join(QStringLiteral("; ")));
+    ShowLeftOutTip(lblStatus, QStringLiteral("Left out of the list:"), UndecodableLines(leftOutPictures));
     for (QPushButton* b : {cmdMarkAll, cmdUnMarkAll, cmdMarkRange, cmdWriteAVI, cmdMarkEveryNth})
         b->setEnabled(true);
     Guard(rule, [this] { lstDIBList->SetListIndex(0); });

@@ -37,10 +37,13 @@ void fMain::HScroll1_Change() {
         return;
     }
     NestedChange nested(ScrollNesting);
+    const uint32_t movies = MoviesBegun;
     do {
         ScrollChangeMissed = false;
         FollowScroller();
-    } while (ScrollChangeMissed);
+        // A movie run inside the yield has moved the scroller itself; what was passed over
+        // meanwhile is not this change's to show any more.
+    } while (ScrollChangeMissed && MoviesBegun == movies);
 }
 
 // Every step reads the scroller's value afresh: the yield lets further moves of the scroller run
@@ -68,10 +71,12 @@ void fMain::FollowScroller() {
             Previews().ExpectAround(PictureFiles, HScroll1->Max() + 1, HScroll1->Value(), imgPreview->ViewSize());
         });
     }
+    const uint32_t movies = MoviesBegun;
     DoEvents();
     // Before the list is loaded there is no entry to focus; the failure is passed over.
     Guard(rule, [this] { lstDIBList->SetListIndex(HScroll1->Value()); });
-    if (ListLoaded && !Busy) {
+    // A movie made inside the yield ended with its own texts, which stay.
+    if (ListLoaded && !Busy && MoviesBegun == movies) {
         Guard(rule, [this] {
             const int v = HScroll1->Value();
             ShowMarkInLabel(lblPreview, lstDIBList->Selected(v), v + 1);

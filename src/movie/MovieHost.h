@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 // How the caller wants a running movie to stop, as it answers after a yield.
@@ -33,6 +34,12 @@ public:
     // A frame from position p has been written; `surfaceIsCurrent` is false when p's picture did
     // not decode and the frame repeats the previous picture.
     virtual void FrameWritten(int /*position*/, bool /*surfaceIsCurrent*/) {}
+    // Position p's picture did not decode, for `reason` (PictureFaultText): its frame, when
+    // written, repeats the picture before it.
+    virtual void PictureNotDecoded(int /*position*/, const QString& /*reason*/) {}
+    // Position p's picture has another size than the movie's first bitmap: no frame is written
+    // for it, and its position stays empty unless a frame follows it.
+    virtual void PictureOfAnotherSize(int /*position*/, QSize /*picture*/, QSize /*first*/) {}
     // Lets the user act: events, Esc, a close.
     virtual void Yield() {}
     virtual MovieStop StopRequested() const { return MovieStop::None; }

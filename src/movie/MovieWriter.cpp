@@ -59,6 +59,8 @@ MovieOutcome MovieWriter::Steps() {
         ahead_->ExpectFrom(0, host_.EntryCount());
     }
     if (!ReadFrameBitmap(0)) return MovieOutcome::NoFirstBitmap;
+    firstWidth_ = dib_->Width();
+    firstHeight_ = dib_->Height();
 
     if (!SetUpStreams()) return result_ == 0 ? MovieOutcome::OptionsCancelled : MovieOutcome::VideoCallFailed;
     if (const std::optional<MovieOutcome> early = WriteFrames()) return *early;
@@ -134,6 +136,7 @@ std::optional<MovieOutcome> MovieWriter::WriteFrames() {
         if (p < host_.EntryCount() && host_.IsMarked(p)) {
             if (ahead_) ahead_->ExpectFrom(step, count);
             ReadFrameBitmap(p);
+            if (!surfaceIsCurrent_) host_.PictureNotDecoded(p, decodeFault_);
             if (flicker_)
                 flicker_->Frame(p, *dib_, surfaceIsCurrent_ ? &surface_ : nullptr, !marker_.IsRaised());
             if (!marker_.IsRaised()) {
@@ -142,6 +145,9 @@ std::optional<MovieOutcome> MovieWriter::WriteFrames() {
                 if (result_ != 0) return MovieOutcome::VideoCallFailed;
                 host_.FrameWritten(p, surfaceIsCurrent_);
                 host_.Yield();
+            } else if (surfaceIsCurrent_) {
+                host_.PictureOfAnotherSize(p, QSize(dib_->Width(), dib_->Height()),
+                                           QSize(firstWidth_, firstHeight_));
             }
             marker_.SetRaised(false);
             ++framePosition;
@@ -183,6 +189,7 @@ bool MovieWriter::DecodeIntoSurface(const QString& path) {
         return true;
     } catch (const RuntimeError& e) {
         if (e.Number() != ErrNo::NotAPicture) throw;
+        decodeFault_ = PictureFaultText(e);
         return false;
     }
 }

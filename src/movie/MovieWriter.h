@@ -120,6 +120,9 @@ private:
     int32_t result_ = 0; // the last video call's result
     bool haveFirstBitmap_ = false;
     bool surfaceIsCurrent_ = false; // the surface holds the picture of the position under way
+    QString decodeFault_;           // why the position's picture did not decode, when it did not
+    int firstWidth_ = 0;            // of the first bitmap, which every frame must have
+    int firstHeight_ = 0;
     QString workingOn_;
     QString stopReason_;
     std::optional<FlickerRecord> flickerResult_;

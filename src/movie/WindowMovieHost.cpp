@@ -4,6 +4,7 @@
 #include "movie/MovieFileType.h"
 #include "movie/SurfacePreview.h"
 #include "window/CheckList.h"
+#include "window/LeftOutTip.h"
 #include "window/PictureSurface.h"
 #include "window/PreviewImage.h"
 #include "window/PreviewScrollBar.h"
@@ -75,6 +76,15 @@ void WindowMovieHost::FrameWritten(int p, bool surfaceIsCurrent) {
     }
 }
 
+void WindowMovieHost::PictureNotDecoded(int position, const QString& reason) {
+    notDecoded_.Add(EntryPath(position), reason);
+}
+
+void WindowMovieHost::PictureOfAnotherSize(int position, QSize picture, QSize first) {
+    ofAnotherSize_.Add(EntryPath(position),
+                       OtherSizeReason(picture.width(), picture.height(), first.width(), first.height()));
+}
+
 void WindowMovieHost::Yield() {
     paints_->BeforeYield();
     w_.DoEvents();
@@ -89,6 +99,8 @@ void WindowMovieHost::BeforeCompletion() {
     // An MP4 movie is not called an AVI file.
     const QString type = ContainerName(container_);
     w_.lblStatus->setText(type + QStringLiteral(" file is ready"));
+    const QStringList notUsed = RepeatedFrameLines(notDecoded_) + OtherSizeLines(ofAnotherSize_);
+    if (!notUsed.isEmpty()) ShowLeftOutTip(w_.lblStatus, QStringLiteral("Not in the movie as themselves:"), notUsed);
     w_.lblPreview->setText(type + QStringLiteral(" is ready"));
     w_.setWindowTitle(w_.CaptionBase);
 }

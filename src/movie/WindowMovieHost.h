@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "folder/LeftOutPictures.h"
 #include "movie/MovieHost.h"
 #include "video/MovieContainer.h"
 
@@ -26,6 +27,8 @@ public:
     void EnterPosition(int position) override;
     void ShowPosition(int position) override;
     void FrameWritten(int position, bool surfaceIsCurrent) override;
+    void PictureNotDecoded(int position, const QString& reason) override;
+    void PictureOfAnotherSize(int position, QSize picture, QSize first) override;
     void Yield() override;
     MovieStop StopRequested() const override;
     void BeforeCompletion() override;
@@ -37,4 +40,6 @@ private:
     // Positions can follow each other far faster than a screen shows them: what the loop moves
     // and writes is painted at the throttle's pace, and once more, as it stands, at the end.
     std::unique_ptr<RepaintThrottle> paints_;
+    LeftOutPictures notDecoded_;
+    LeftOutPictures ofAnotherSize_;
 };

@@ -55,6 +55,7 @@ void fMain::cmdWriteAVI_Click() {
     // Buttons enabled by an Esc come alive before the cancelled loop has left; one movie at a time.
     if (MovieRunning) return;
     StopPlayback();
+    ++MoviesBegun;
     SetCommandsEnabled(false);
     Busy = true;
     // An Esc pressed while no movie ran belongs to no movie.
@@ -190,6 +191,10 @@ void fMain::MovieCommonEnd(MovieRun& run) {
         // Without this the last "Frame ... saved." would read as if the movie were complete.
         lblStatus->setText(QStringLiteral("Movie stopped: ") + stopReason);
     }
+    // No yield runs while the file is completed (a second or more for a long movie): clicks and
+    // keys of that time wait in the queue. They are the movie's, taken as its yields take them
+    // (the list focus follows the scroller), not changes that overwrite its end texts afterwards.
+    DoEvents();
     RestoreWindow();
 }
 

@@ -102,6 +102,30 @@ bool HasEndAfterScan(const std::vector<uint8_t>& data) {
     return false;
 }
 
+// A decoder's complaint in a user's words. What the library says is kept in the reason, as plain
+// text: it names the part of the file that is wrong.
+QString FaultReason(const char* message) {
+    const QString said = QString::fromUtf8(message).trimmed();
+    static const char* const truncated[] = {"Premature end of JPEG file", "Premature end"};
+    for (const char* text : truncated)
+        if (std::strstr(message, text)) return QStringLiteral("truncated");
+    if (std::strstr(message, "Not a JPEG file")) return QStringLiteral("not a JPEG");
+    static const char* const unsupported[] = {
+        "Unsupported JPEG process",   // lossless and hierarchical frames
+        "Unsupported JPEG data precision", // 12- and 16-bit samples
+        "arithmetic code not supported",
+        "Unsupported color conversion",
+        "Unsupported color space",
+    };
+    for (const char* text : unsupported)
+        if (std::strstr(message, text)) return QStringLiteral("an unsupported kind of JPEG (%1)").arg(said);
+    return said.isEmpty() ? QStringLiteral("damaged") : QStringLiteral("damaged (%1)").arg(said);
+}
+
+[[noreturn]] void Undecodable(const QString& reason) {
+    throw UndecodablePicture(reason);
+}
+
 uint8_t InkToLight(unsigned ink, unsigned black) {
     return static_cast<uint8_t>((ink * black + 127) / 255);
 }
@@ -189,9 +213,11 @@ tjhandle JpegDecoder::Handle() {
 // warning flag), so after any failure the next call gets a fresh one.
 void JpegDecoder::Check(int result) {
     if (result == 0) return;
-    const bool harmless = IsHarmlessWarning(tjGetErrorStr2(Handle()));
+    const char* message = tjGetErrorStr2(Handle());
+    const bool harmless = IsHarmlessWarning(message);
+    const QString reason = harmless ? QString() : FaultReason(message);
     handle_.reset();
-    if (!harmless) Raise(ErrNo::NotAPicture);
+    if (!harmless) Undecodable(reason);
 }
 
 void JpegDecoder::ReadFile(const QString& path) {
@@ -203,7 +229,7 @@ void JpegDecoder::ReadFile(const QString& path) {
     struct stat st {};
     if (fstat(fd, &st) != 0) Raise(ErrorNumberFromErrno(errno));
     if (!S_ISREG(st.st_mode)) Raise(ErrNo::PathFileAccess);
-    if (st.st_size == 0) Raise(ErrNo::NotAPicture);
+    if (st.st_size == 0) Undecodable(QStringLiteral("empty"));
     const uint64_t fileSize = static_cast<uint64_t>(st.st_size);
 
     // The segments before the frame header first, then no more than a frame of that size can fill:
@@ -233,16 +259,25 @@ void JpegDecoder::ReadFile(const QString& path) {
 }
 
 JpegHeader JpegDecoder::Open(const QString& path) {
+    // A handle keeps the quantisation and Huffman tables of the pictures it decoded, and a picture
+    // that leaves one of them out would be decoded with them: a different garbage frame for each
+    // worker. A fresh handle has none, so such a picture fails (or, for Huffman tables, takes the
+    // standard ones) from its own bytes alone; making one costs microseconds.
+    handle_.reset();
     ReadFile(path);
     JpegHeader header;
     int subsampling = 0;
-    if (data_.size() < 4) Raise(ErrNo::NotAPicture);
+    if (data_.size() < 2 || data_[0] != 0xFF || data_[1] != 0xD8) Undecodable(QStringLiteral("not a JPEG"));
+    if (data_.size() < 4) Undecodable(QStringLiteral("truncated"));
     Check(tjDecompressHeader3(Handle(), data_.data(), data_.size(), &header.Width, &header.Height, &subsampling,
                               &header.Colorspace));
-    if (header.Width <= 0 || header.Height <= 0 ||
-        static_cast<int64_t>(header.Width) * header.Height > MaxPicturePixels)
-        Raise(ErrNo::NotAPicture);
-    if (!HasEndAfterScan(data_)) Raise(ErrNo::NotAPicture);
+    if (header.Width <= 0 || header.Height <= 0) Undecodable(QStringLiteral("damaged (a picture of no size)"));
+    if (static_cast<int64_t>(header.Width) * header.Height > MaxPicturePixels)
+        Undecodable(QStringLiteral("too large (%1 x %2 pixels; at most %3 megapixels)")
+                        .arg(header.Width)
+                        .arg(header.Height)
+                        .arg(MaxPicturePixels / 1'000'000));
+    if (!HasEndAfterScan(data_)) Undecodable(QStringLiteral("truncated"));
     return header;
 }
 

@@ -95,3 +95,26 @@ size_t SavingDecodeBytes(const JpegHeader& header) {
     shape.Height = header.Height;
     return static_cast<size_t>(shape.RowStride()) * static_cast<size_t>(shape.Height);
 }
+
+QString PictureFaultText(const RuntimeError& error) {
+    if (const auto* undecodable = dynamic_cast<const UndecodablePicture*>(&error)) return undecodable->Reason();
+    switch (error.Number()) {
+    case ErrNo::NotAPicture: return QStringLiteral("not a picture that decodes");
+    case ErrNo::FileNotFound: return QStringLiteral("missing");
+    case ErrNo::OutOfMemory: return QStringLiteral("too large for the memory there is");
+    default: return QStringLiteral("cannot be read (%1)").arg(error.Description());
+    }
+}
+
+QString PictureFault(const QString& path) {
+    try {
+        // The checks of the data are the same at every scale; the smallest does them fastest.
+        LoadPictureForView(path, QSize(1, 1));
+        return {};
+    } catch (const RuntimeError& e) {
+        return PictureFaultText(e);
+    } catch (const std::bad_alloc&) {
+        return PictureFaultText(RuntimeError(ErrNo::OutOfMemory));
+    }
+}
+

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/RuntimeError.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -14,6 +16,23 @@
 // claiming more than MaxPicturePixels. EXIF orientation is not applied.
 
 constexpr int64_t MaxPicturePixels = 250'000'000;
+
+// Error 481 with what is wrong with the file, in a few words a user can act on: "not a JPEG",
+// "truncated", "an unsupported kind of JPEG (...)", "damaged (...)", "too large (...)".
+class UndecodablePicture : public RuntimeError {
+public:
+    explicit UndecodablePicture(QString reason) : RuntimeError(ErrNo::NotAPicture), reason_(std::move(reason)) {}
+    const QString& Reason() const { return reason_; }
+
+private:
+    QString reason_;
+};
+
+// Why a picture that failed to load with `error` is not used: the decoder's reason, or what kept
+// the file from being read ("missing", "cannot be read (Permission denied)").
+QString PictureFaultText(const RuntimeError& error);
+// The same, from a check decode of the file (the smallest scale); empty when it decodes.
+QString PictureFault(const QString& path);
 
 // Decodes for a view of the given size: at the smallest DCT scale whose result still covers the
 // view in both directions (full size when the view is empty). An empty path gives a null image.

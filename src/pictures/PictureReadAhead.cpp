@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <pthread.h>
+#include <system_error>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -427,10 +428,20 @@ void PictureReadAhead::StartWorkersLocked() {
                       [](const JobPtr& job) { return job->State == Job::Step::Queued || job->Busy(); }) +
         static_cast<std::ptrdiff_t>(times_.size() - nextTime_);
     const size_t wanted = static_cast<size_t>(std::min<std::ptrdiff_t>(maxWorkers_, pending));
+    workers_.reserve(wanted);
     while (workers_.size() < wanted) {
+        // Counted before the thread exists: it takes the lock held here before it counts itself out.
         ++idleWorkers_;
         ++startingWorkers_;
-        workers_.emplace_back([this](std::stop_token stop) { Work(stop); });
+        try {
+            workers_.emplace_back([this](std::stop_token stop) { Work(stop); });
+        } catch (const std::system_error&) {
+            // A task limit (ulimit -u, a container's or a service's) leaves fewer workers or none:
+            // the caller then decodes whatever no worker took, as it would without the read-ahead.
+            --idleWorkers_;
+            --startingWorkers_;
+            return;
+        }
         pthread_setname_np(workers_.back().native_handle(), ThreadName);
     }
 }

@@ -40,6 +40,8 @@ int32_t ReadBitmapFormat(const void* data, int32_t size, BitmapFormat& format) {
     if (width <= 0 || height == 0 || height == INT32_MIN) return AVIERR_BADFORMAT;
     const int64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
     const int64_t stride = ((static_cast<int64_t>(width) * bitCount + 31) / 32) * 4;
+    // Checked before multiplying: the product of two sizes near 2^31 leaves 64 bits.
+    if (stride > MaxFrameBytes / rows) return AVIERR_BADFORMAT;
     const int64_t imageSize = stride * rows;
     if (imageSize > MaxFrameBytes) return AVIERR_BADFORMAT;
     // biSizeImage 0 is allowed for BI_RGB; a smaller one than the rows would leave frames short.

@@ -47,24 +47,41 @@ int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format
     const AVCodec* codec = avcodec_find_encoder_by_name(compressor.EncoderName);
     if (codec == nullptr) return AVIERR_NOCOMPRESSOR;
     std::unique_ptr<EncodedFrameWriter> created(new EncodedFrameWriter(muxer, format));
-    created->codec_.reset(avcodec_alloc_context3(codec));
     created->packet_.reset(av_packet_alloc());
-    if (!created->codec_ || !created->packet_) return AVIERR_MEMORY;
+    if (!created->packet_) return AVIERR_MEMORY;
 
-    AVCodecContext& context = *created->codec_;
     const bool padWidth = compressor.EvenSize && format.Width % 2 != 0;
     const bool padHeight = compressor.EvenSize && format.Height % 2 != 0;
-    context.width = format.Width + (padWidth ? 1 : 0);
-    context.height = format.Height + (padHeight ? 1 : 0);
-    context.pix_fmt = compressor.PixelFormat;
-    context.time_base = positionBase;
-    context.framerate = av_inv_q(positionBase);
-    DescribeColours(context);
-    if (muxer.WantsGlobalHeader()) context.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if (int32_t result = ApplyEncoderSettings(context, compressor, settings); result != AVIERR_OK)
-        return result;
-    if (int error = avcodec_open2(&context, codec, nullptr); error < 0)
-        return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_BADFORMAT;
+    int threads = 0;
+    // A context that failed to open keeps none of its settings, so every try starts afresh.
+    auto open = [&](bool oneThread, bool quiet) -> int32_t {
+        created->codec_.reset(avcodec_alloc_context3(codec));
+        if (!created->codec_) return AVIERR_MEMORY;
+        AVCodecContext& context = *created->codec_;
+        context.width = format.Width + (padWidth ? 1 : 0);
+        context.height = format.Height + (padHeight ? 1 : 0);
+        context.pix_fmt = compressor.PixelFormat;
+        context.time_base = positionBase;
+        context.framerate = av_inv_q(positionBase);
+        DescribeColours(context);
+        if (muxer.WantsGlobalHeader()) context.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (int32_t result = ApplyEncoderSettings(context, compressor, settings); result != AVIERR_OK)
+            return result;
+        if (oneThread) context.thread_count = 1;
+        threads = context.thread_count;
+        const int logLevel = av_log_get_level();
+        if (quiet && threads != 1) av_log_set_level(AV_LOG_QUIET);
+        const int error = avcodec_open2(&context, codec, nullptr);
+        av_log_set_level(logLevel);
+        if (error < 0) return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_BADFORMAT;
+        return AVIERR_OK;
+    };
+    // Encoders that cannot start their threads (a task limit) refuse to open; on one thread they
+    // need none of their own. Only the last try may tell the terminal why it failed.
+    int32_t opened = open(false, true);
+    if ((opened == AVIERR_BADFORMAT || opened == AVIERR_MEMORY) && threads != 1) opened = open(true, false);
+    if (opened != AVIERR_OK) return opened;
+    AVCodecContext& context = *created->codec_;
 
     created->converter_ = BandedConverter::Create(format, compressor.PixelFormat, ChromaSiting);
     if (!created->converter_) return AVIERR_BADFORMAT;

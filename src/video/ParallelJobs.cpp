@@ -2,6 +2,7 @@
 #include "video/ParallelJobs.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace vfw {
 
@@ -10,9 +11,17 @@ int CoreCount() {
 }
 
 ParallelJobs::ParallelJobs(int helpers) {
-    for (int i = 0; i < helpers; ++i)
-        helpers_.emplace_back([this](std::stop_token stop) { Help(stop); });
+    helpers_.reserve(static_cast<size_t>(std::max(helpers, 0)));
+    try {
+        for (int i = 0; i < helpers; ++i)
+            helpers_.emplace_back([this](std::stop_token stop) { Help(stop); });
+    } catch (const std::system_error&) {
+        // Under a task limit the helpers that could be started share the jobs, or the calling
+        // thread runs them all.
+    }
 }
+
+int ParallelJobs::HelperCount() const { return static_cast<int>(helpers_.size()); }
 
 ParallelJobs::~ParallelJobs() {
     for (std::jthread& helper : helpers_)

@@ -18,6 +18,7 @@ int CoreCount();
 // calling thread, so that work split per frame does not start a thread per part for every frame.
 class ParallelJobs {
 public:
+    // Starts up to `helpers` threads: as many as the system grants.
     explicit ParallelJobs(int helpers);
     // Stops the helpers and waits for them.
     ~ParallelJobs();
@@ -27,6 +28,8 @@ public:
     // Runs job(0) ... job(count - 1), each once, on the calling thread and the helpers; returns when
     // every one has finished. The jobs must not throw. One caller at a time.
     void Run(size_t count, const std::function<void(size_t)>& job);
+    // The helpers that could be started.
+    int HelperCount() const;
 
 private:
     void Help(std::stop_token stop);

@@ -81,9 +81,12 @@ int32_t ScaledFrameWriter::Create(const BitmapFormat& picture, const BitmapForma
     // exact area mean, against under 1 now). Its planar RGB output holds the pixels it would write
     // into packed rows at full colour resolution, for two thirds of the work; the packing afterwards
     // only moves bytes.
-    created->scaler_ = MakeScaler({picture.Width, picture.Height, PixelFormatOf(picture)},
-                                  {scaled.Width, scaled.Height, AV_PIX_FMT_GBRP},
-                                  SWS_AREA | SWS_FULL_CHR_H_INP | SWS_FULL_CHR_H_INT, threads);
+    const ScalerSide from{picture.Width, picture.Height, PixelFormatOf(picture)};
+    const ScalerSide to{scaled.Width, scaled.Height, AV_PIX_FMT_GBRP};
+    const int flags = SWS_AREA | SWS_FULL_CHR_H_INP | SWS_FULL_CHR_H_INT;
+    created->scaler_ = MakeScaler(from, to, flags, threads);
+    // A scaler whose threads cannot be started (a task limit) is refused; one thread needs none.
+    if (!created->scaler_ && threads > 1) created->scaler_ = MakeScaler(from, to, flags, 1);
     created->packer_ = MakeScaler({scaled.Width, scaled.Height, AV_PIX_FMT_GBRP},
                                   {scaled.Width, scaled.Height, PixelFormatOf(scaled)}, SWS_POINT, 1);
     if (!created->scaler_ || !created->packer_) return AVIERR_BADFORMAT;

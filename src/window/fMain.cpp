@@ -122,7 +122,7 @@ void fMain::CreateControls() {
     cmdMarkAll = MakeButton(this, "cmdMarkAll", QStringLiteral("Mark all"), FromTwips(120, 4800, 1065, 315));
     cmdMarkAll->setToolTip(QStringLiteral("Mark every frame in the listbox to be included in the movie"));
     cmdUnMarkAll = MakeButton(this, "cmdUnMarkAll", QStringLiteral("Unmark all"), FromTwips(1260, 4800, 1065, 315));
-    cmdUnMarkAll->setToolTip(QStringLiteral("Unmark every frame in the listbox to be invluded in the movie"));
+    cmdUnMarkAll->setToolTip(QStringLiteral("Unmark every frame in the listbox to be included in the movie"));
     cmdMarkEveryNth = MakeButton(this, "cmdMarkEveryNth", QStringLiteral("Mark every Nth frame -->"),
                                  FromTwips(2400, 4800, 1995, 315));
     cmdMarkEveryNth->setToolTip(QStringLiteral("Mark every Nth frame in the listbox to be included in the movie, "

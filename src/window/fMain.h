@@ -113,6 +113,9 @@ public:
     // passed over for being too deep (see HScroll1_Change).
     int ScrollNesting = 0;
     bool ScrollChangeMissed = false;
+    // Counts the movies begun: a scroller change that a movie ran inside of (in its yield) has
+    // been outlived by it, and what it would still show is the movie's to say.
+    uint32_t MoviesBegun = 0;
     // Esc was pressed while the list loaded.
     bool LoadStopRequested = false;
 

@@ -65,9 +65,8 @@ TEST_F(BatchCommandLineTest, EachOptionIsReadIntoTheMoviesChoices) {
         {{"--quality", "0"}, Expected([](BatchChoices& c) { c.compression.quality = 0; })},
         {{"--quality", "100"}, Expected([](BatchChoices& c) { c.compression.quality = 10000; })},
         {{"--every", "3"}, Expected([](BatchChoices& c) { c.everyNth = 3; })},
-        {{"--every", "2.5"}, Expected([](BatchChoices& c) { c.everyNth = 2; })},
-        {{"--every", "99.7"}, Expected([](BatchChoices& c) { c.everyNth = 100; })},
-        {{"--every", "12abc"}, Expected([](BatchChoices& c) { c.everyNth = 12; })}, // the leading number
+        {{"--every", "1"}, Expected([](BatchChoices& c) { c.everyNth = 1; })},
+        {{"--every", "100"}, Expected([](BatchChoices& c) { c.everyNth = 100; })},
         {{"--range", "2-5"}, Expected([](BatchChoices& c) {
              c.range = PictureRange{2, 5};
          })},
@@ -196,14 +195,13 @@ TEST_F(BatchCommandLineTest, MistakesAreRefusedWithOneLineAndExitStatus2) {
          "--data-rate '-5': a whole number of KB a second"},
         {{"--make-movie", "out.avi", "--compressor", "full", "--data-rate", "500", "shots"},
          "--data-rate '500': full has no data rate; mjpeg, mpeg4 and h264 take one"},
-        {{"--make-movie", "out.avi", "--every", "0", "shots"},
-         "--every '0': There is not a valid value for every Nth Frame"},
-        {{"--make-movie", "out.avi", "--every", "100", "shots"},
-         "--every '100': There is not a valid value for every Nth Frame"},
-        {{"--make-movie", "out.avi", "--every", "0.5", "shots"},
-         "--every '0.5': There is not a valid value for every Nth Frame"},
-        {{"--make-movie", "out.avi", "--every", "x", "shots"},
-         "--every 'x': There is not a valid value for every Nth Frame"},
+        {{"--make-movie", "out.avi", "--every", "0", "shots"}, "--every '0': a whole number from 1 to 100"},
+        {{"--make-movie", "out.avi", "--every", "101", "shots"}, "--every '101': a whole number from 1 to 100"},
+        {{"--make-movie", "out.avi", "--every", "2.5", "shots"}, "--every '2.5': a whole number from 1 to 100"},
+        {{"--make-movie", "out.avi", "--every", "15abc", "shots"},
+         "--every '15abc': a whole number from 1 to 100"},
+        {{"--make-movie", "out.avi", "--every", "1,5", "shots"}, "--every '1,5': a whole number from 1 to 100"},
+        {{"--make-movie", "out.avi", "--every", "x", "shots"}, "--every 'x': a whole number from 1 to 100"},
         {{"--make-movie", "out.avi", "--range", "", "shots"}, "--range '': two picture numbers such as 1-10"},
         {{"--make-movie", "out.avi", "--range", "12", "shots"},
          "--range '12': Incorrect format for range entered"},
@@ -353,6 +351,11 @@ TEST_F(BatchCommandLineTest, HelpNamesTheMovieOptionsAndTheCompressorsThisBuildH
         EXPECT_TRUE(help.output.contains(QLatin1String(part))) << part;
     for (const QString& name : AvailableCompressorNames())
         EXPECT_TRUE(help.output.contains(name)) << name.toStdString();
+    const QString prose = help.output.simplified();
+    EXPECT_TRUE(prose.contains("130, 143 or 129 when stopped by Ctrl-C, SIGTERM or SIGHUP")) << prose.toStdString();
+    EXPECT_TRUE(prose.contains("h264 rounds an odd frame width or height up to even, repeating the last column or "
+                               "row of the pictures."))
+        << prose.toStdString();
     EXPECT_EQ(Read({"--make-movie", "out.avi", "--help"}).action, StartAction::PrintHelp);
 }
 

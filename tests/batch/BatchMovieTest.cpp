@@ -127,7 +127,7 @@ TEST_F(BatchMovieTest, TheCommandLinesMovieIsTheWindowsMovieByteForByte) {
         {"frame rate rounded, reverse", "plain", {"--fps", "20.5", "--reverse"}, Compression("MJPG"), 9},
         {"quality", "plain", {"--quality", "40", "--compressor", "mjpeg"}, Compression("MJPG", 4000), 9},
         {"every third", "plain", {"--every", "3", "--compressor", "full"}, Compression("DIB "), 3},
-        {"every 2.5th reads as every second", "plain", {"--every", "2.5"}, Compression("MJPG"), 5},
+        {"every second", "plain", {"--every", "2"}, Compression("MJPG"), 5},
         {"range", "plain", {"--range", "2-6", "--compressor", "full"}, Compression("DIB "), 5},
         // Every third counted from picture 1: pictures 4 and 7 of the range.
         {"every third of a range, reverse",

@@ -52,7 +52,8 @@ TEST_F(BatchPictureListTest, ListsWhatTheWindowsLoadListsInItsOrder) {
     }
     BatchListing how;
     const BatchPictureList checked = ListBatchPictures(folder, how);
-    EXPECT_EQ(checked.leftOutUndecodable, 2);
+    EXPECT_EQ(checked.leftOut.Lines("%1: %2", "%1 more"),
+              QStringList({"'IMG_3.jpg': truncated", "'IMG_4.jpg': not a JPEG"}));
     EXPECT_FALSE(checked.leftOutBeyondLimit);
     EXPECT_FALSE(checked.stopped);
     EXPECT_TRUE(checked.listingProblem.isEmpty());

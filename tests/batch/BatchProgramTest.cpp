@@ -28,12 +28,13 @@ private:
     QTemporaryDir work_;
 };
 
-TEST_F(BatchProgramTest, WithoutADisplayEveryRunThatMakesNoMovieEndsWithItsStatusAndOneLine) {
+TEST_F(BatchProgramTest, WithoutADisplayEveryRunThatMakesNoMovieEndsWithItsStatusAndSaysWhy) {
     struct Case {
         QStringList arguments;
         int exitCode;
         QByteArray line; // all of standard error
     };
+    const QByteArray leftOut = "flickbrook: 'IMG_0001.jpg' is left out: not a JPEG\n";
     const Case cases[] = {
         {{"--make-movie", "out.avi", "--fps", "0", "empty"},
          2,
@@ -46,10 +47,11 @@ TEST_F(BatchProgramTest, WithoutADisplayEveryRunThatMakesNoMovieEndsWithItsStatu
          "flickbrook: no pictures in '" + Work().toUtf8() + "/empty'\n"},
         {{"--make-movie", "out.avi", "--quiet", "damaged"},
          3,
-         "flickbrook: no pictures in '" + Work().toUtf8() + "/damaged'\n"},
+         leftOut + "flickbrook: no pictures in '" + Work().toUtf8() + "/damaged'\n"},
         {{"--make-movie", "out.avi", "--quiet", "first damaged", "--range", "2-2"},
          2,
-         "flickbrook: --range 2-2: Argument 2 is greater then the number of pictures in the folder (1)\n"},
+         leftOut + "flickbrook: --range 2-2: Argument 2 is greater then the number of pictures in the folder "
+                   "that decode (1)\n"},
         // Unchecked, the first picture is listed, and nothing can fix the frame size.
         {{"--make-movie", "out.avi", "--quiet", "--no-check", "first damaged"},
          4,

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 ProgramRun RunProgram(const QStringList& arguments, const QString& workingFolder,
-                      const std::function<void(QProcess&)>& whileRunning, const QStringList& added) {
+                      const std::function<void(QProcess&)>& whileRunning, const QStringList& added,
+                      const std::function<void(QProcess&)>& prepare) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         environment.remove(QLatin1String(name));
@@ -15,6 +16,7 @@ ProgramRun RunProgram(const QStringList& arguments, const QString& workingFolder
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(workingFolder);
+    if (prepare) prepare(process);
     process.start(QStringLiteral(FLICKBROOK_PROGRAM), arguments);
     ProgramRun run;
     if (!process.waitForStarted(30000)) {

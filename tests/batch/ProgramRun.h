@@ -17,7 +17,8 @@ struct ProgramRun {
 };
 
 // `whileRunning` is called every few milliseconds with the running process until it ends;
-// `environment` (NAME=value) is added to what the program gets.
+// `environment` (NAME=value) is added to what the program gets; `prepare` is called with the process
+// before it starts (a child process modifier).
 ProgramRun RunProgram(const QStringList& arguments, const QString& workingFolder,
                       const std::function<void(QProcess&)>& whileRunning = {},
-                      const QStringList& environment = {});
+                      const QStringList& environment = {}, const std::function<void(QProcess&)>& prepare = {});

@@ -38,12 +38,14 @@ TEST_F(MovieFramesTest, ReverseOrderWritesMarkedEntriesBackwardsAndPreviewsEvery
     EXPECT_EQ(Std(observer.captions), Std(QStringList({base + " Press Esc to cancel movie creation",
                                                        "Frame 7", base, "Frame 2", base})));
     EXPECT_EQ(observer.previewPositions, std::vector<int>{5});
+    // The last yield, which takes what the user did while the file was completed, finds the end
+    // texts.
     EXPECT_EQ(Std(observer.statuses.mid(1)),
               Std(QStringList({"Frame number 7 saved to video", "Frame number 5 saved to video",
-                               "Frame number 2 saved to video"})));
+                               "Frame number 2 saved to video", ""})));
     EXPECT_EQ(Std(observer.progress.mid(1)),
               Std(QStringList({"Creating movie frame 7 of 10", "Creating movie frame 5 of 10",
-                               "Creating movie frame 2 of 10"})));
+                               "Creating movie frame 2 of 10", "AVI is ready"})));
     EXPECT_EQ(Std(shell.opened), Std(QStringList{movie}));
     EXPECT_EQ(w.lblStatus->text(), "");
     EXPECT_EQ(w.lblPreview->text(), "AVI is ready");
@@ -93,6 +95,8 @@ TEST_F(MovieFramesTest, ForwardOrderWritesEveryMarkedEntryWithTheForwardTexts) {
         statuses << QStringLiteral("Esc=cancel.  Frame %1 saved.").arg(p);
         progress << QStringLiteral("Creating movie frame %1 of 7").arg(p);
     }
+    statuses << "";
+    progress << "AVI is ready";
     EXPECT_EQ(Std(observer.statuses.mid(1)), Std(statuses));
     EXPECT_EQ(Std(observer.progress.mid(1)), Std(progress));
     EXPECT_EQ(observer.previewPositions, (std::vector<int>{0, 5}));
@@ -166,12 +170,16 @@ TEST_F(MovieFramesTest, PictureOfAnotherSizeLeavesItsPositionEmpty) {
     EXPECT_EQ(w.lblFouteHB->text(), "0");
     EXPECT_EQ(Std(observer.statuses.mid(1)),
               Std(QStringList({"Esc=cancel.  Frame 0 saved.", "Esc=cancel.  Frame 2 saved.",
-                               "Esc=cancel.  Frame 4 saved."})));
+                               "Esc=cancel.  Frame 4 saved.", ""})));
     const uint32_t frameBytes = 32 * 3 * 24;
     EXPECT_EQ(ChunkSizes(movie), (std::vector<uint32_t>{frameBytes, 0, frameBytes, 0, frameBytes}));
     EXPECT_EQ(ProbeOf(movie.toStdString()).framePts, (std::vector<int64_t>{0, 2, 4}));
     ExpectFrames(movie, {pictures[0], pictures[2], pictures[4]}, 32, 24);
     EXPECT_EQ(Std(shell.opened), Std(QStringList{movie}));
+    EXPECT_EQ(w.lblStatus->toolTip().toStdString(),
+              "Not in the movie as themselves:\n"
+              "'IMG_0002.jpg' is left out: another size than the first (32 x 25, not 32 x 24)\n"
+              "'IMG_0004.jpg' is left out: another size than the first (31 x 24, not 32 x 24)");
 }
 
 TEST_F(MovieFramesTest, UnmarkedFirstEntryOfAnotherSizeStillFixesTheFrameSize) {
@@ -198,10 +206,14 @@ TEST_F(MovieFramesTest, UndecodableMarkedPictureRepeatsThePreviousFrame) {
     struct Case {
         const char* what;
         std::function<void(const QString&)> spoil;
+        const char* reason;
     };
     const Case cases[] = {
-        {"text named .jpg", [](const QString& path) { WriteTextAsJpg(path); }},
-        {"truncated JPEG", [](const QString& path) { WriteTruncatedJpeg(path, 32, 24); }},
+        {"text named .jpg", [](const QString& path) { WriteTextAsJpg(path); }, "not a JPEG"},
+        {"truncated JPEG", [](const QString& path) { WriteTruncatedJpeg(path, 32, 24); }, "truncated"},
+        {"JPEG without its tables",
+         [](const QString& path) { WriteBytes(path, WithoutQuantisationTables(MakeTestJpeg(32, 24, 3))); },
+         "damaged (Quantization table 0x00 was not defined)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -215,6 +227,9 @@ TEST_F(MovieFramesTest, UndecodableMarkedPictureRepeatsThePreviousFrame) {
 
         EXPECT_TRUE(messages.shown.empty()) << messages.Texts().join('|').toStdString();
         ExpectFrames(movie, {pictures[0], pictures[1], pictures[1], pictures[3]}, 32, 24);
+        EXPECT_EQ(w.lblStatus->toolTip().toStdString(),
+                  std::string("Not in the movie as themselves:\n'IMG_0003.jpg' does not decode (") + c.reason +
+                      "); its frame repeats the one before it");
         EXPECT_EQ(shell.opened.size(), 1);
         shell.opened.clear();
     }

@@ -245,6 +245,47 @@ TEST_F(PictureCodecTest, NoPictureSpoilsTheDecodesAfterIt) {
     }
 }
 
+TEST_F(PictureCodecTest, APictureDecodesFromItsOwnBytesAloneWhateverWasDecodedBefore) {
+    // Tables the picture uses but does not define must not come from an earlier picture. Without its
+    // quantisation tables nothing can decode it; without its Huffman tables it takes the standard
+    // ones (as Motion JPEG frames do), never the ones a picture before it defined.
+    WriteTestJpeg(Path("good.jpg"), 64, 48, 1);
+    WriteBytes(Path("progressive.jpg"), EncodeProgressiveJpeg(MakeTestImage(64, 48, 2))); // tables of its own
+    const QByteArray baseline = MakeTestJpeg(64, 48, 5);
+    WriteBytes(Path("no-dqt.jpg"), WithoutQuantisationTables(baseline));
+    QByteArray noDht = baseline;
+    const auto huffman = JpegSegments(baseline, 0xC4);
+    ASSERT_FALSE(huffman.empty());
+    for (auto segment = huffman.rbegin(); segment != huffman.rend(); ++segment)
+        noDht.remove(segment->first, segment->second - segment->first);
+    WriteBytes(Path("no-dht.jpg"), noDht);
+    WriteBytes(Path("baseline.jpg"), baseline);
+    const QImage standard = LoadPictureForView(Path("baseline.jpg"), QSize());
+
+    auto decodeAfter = [&](const char* before) {
+        if (before) {
+            (void)ViewError(Path(before));
+            (void)SavingError(Path(before));
+        }
+        const std::string after = before ? before : "nothing";
+        EXPECT_EQ(ViewError(Path("no-dqt.jpg")), ErrNo::NotAPicture) << "after " << after;
+        if (before) (void)ViewError(Path(before));
+        EXPECT_EQ(SavingError(Path("no-dqt.jpg")), ErrNo::NotAPicture) << "after " << after;
+        if (before) (void)ViewError(Path(before));
+        // The check's decode: the smallest scale.
+        EXPECT_EQ(ErrorNumberOf([&] { LoadPictureForView(Path("no-dqt.jpg"), QSize(1, 1)); }), ErrNo::NotAPicture)
+            << "after " << after;
+        if (before) (void)ViewError(Path(before));
+        QImage image;
+        EXPECT_EQ(ErrorNumberOf([&] { image = LoadPictureForView(Path("no-dht.jpg"), QSize()); }), 0);
+        EXPECT_EQ(image, standard) << "after " << after;
+    };
+    std::jthread([&] { decodeAfter(nullptr); }).join();
+    for (const char* before : {"good.jpg", "progressive.jpg"})
+        decodeAfter(before);
+    std::jthread([&] { decodeAfter("progressive.jpg"); }).join();
+}
+
 TEST_F(PictureCodecTest, ThreadsDecodingAtOnceGetWhatTheWindowsThreadGets) {
     // Each thread has its own decoder: damaged pictures on one thread (which renew its handle)
     // must not disturb the decodes running on the others.

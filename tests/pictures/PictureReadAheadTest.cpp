@@ -3,6 +3,7 @@
 #include "pictures/ExifTime.h"
 #include "platform/RuntimeError.h"
 #include "support/ErrorNumber.h"
+#include "support/TaskLimit.h"
 #include "support/TestJpeg.h"
 #include "support/WorkerWatch.h"
 
@@ -97,6 +98,12 @@ TEST_F(PictureReadAheadTest, APictureChangedOrDeletedAfterItWasReadIsLeftToTheCa
              const timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + 5, st.st_mtim.tv_nsec}};
              ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(p).constData(), times, 0), 0);
          }},
+        {"rewritten at the same size with its times set back",
+         [&](const QString& p) {
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             RewriteKeepingTimes(p, SameSizeOtherPicture(file.readAll()));
+         }},
         {"deleted", [&](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }},
     };
     for (const Change& change : changes) {
@@ -145,6 +152,26 @@ TEST_F(PictureReadAheadTest, AFailedDecodeGivesNothingAndTheNextPicturesStillCom
         if (image) {
             EXPECT_EQ(*image, Direct(path)) << qPrintable(path);
         }
+    }
+}
+
+TEST_F(PictureReadAheadTest, APictureWithoutItsTablesFailsOnAWorkerThatDecodedAGoodOneBefore) {
+    WriteTestJpeg(Path("good.jpg"), 64, 48, 1);
+    WriteBytes(Path("no-tables.jpg"), WithoutQuantisationTables(MakeTestJpeg(64, 48, 2)));
+    // One worker, which decodes them in this order with one decoder.
+    const std::vector<QString> paths = {Path("good.jpg"), Path("no-tables.jpg")};
+    for (const bool forSaving : {false, true}) {
+        PictureReadAhead readAhead({.Workers = 1});
+        if (forSaving)
+            readAhead.ExpectForSaving(paths);
+        else
+            readAhead.ExpectForView(paths, View);
+        readAhead.WaitUntilSettled();
+        EXPECT_TRUE(forSaving ? readAhead.TakeForSaving(paths[0]).has_value()
+                              : readAhead.TakeForView(paths[0], View).has_value());
+        EXPECT_FALSE(forSaving ? readAhead.TakeForSaving(paths[1]).has_value()
+                               : readAhead.TakeForView(paths[1], View).has_value())
+            << (forSaving ? "for saving" : "for the view");
     }
 }
 
@@ -301,6 +328,41 @@ TEST_F(PictureReadAheadTest, DroppingOrDestroyingDuringReadAheadLeavesNoThreadAn
             readAhead->Drop();
         }
         EXPECT_EQ(ThreadCountAfterJoins(PictureReadAhead::ThreadName), 0) << (destroy ? "destroyed" : "dropped");
+    }
+}
+
+TEST_F(PictureReadAheadTest, UnderATaskLimitTheWorkersThatCouldStartDoTheWorkAndNoneIsFine) {
+    const std::vector<QString> paths = WritePictures(6);
+    std::vector<BitmapPicture> expected(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        LoadPictureForSaving(paths[i], expected[i]);
+    GiveToTaskLimitUser(tmp.path());
+    for (const int threads : {0, 2}) {
+        if (!TaskLimitPossible(threads)) continue;
+        // In the limited child: 0 when all is well, else the number of the check that failed.
+        const int failed = RunUnderTaskLimit(threads, [&] {
+            PictureReadAhead readAhead({.Workers = 4});
+            for (int round = 0; round < 2; ++round) {
+                readAhead.ExpectForSaving(paths);
+                readAhead.WaitUntilSettled(); // hangs when a worker that never started is waited for
+                // A sanitizer's own thread may take one of those allowed.
+                const int workers = readAhead.WorkerCount();
+                if (workers > threads || (threads > 0 && workers == 0)) return 1;
+                size_t takenAhead = 0;
+                for (size_t i = 0; i < paths.size(); ++i) {
+                    BitmapPicture picture;
+                    if (readAhead.TakeForSaving(paths[i], picture))
+                        ++takenAhead;
+                    else
+                        LoadPictureForSaving(paths[i], picture);
+                    if (picture.Bits != expected[i].Bits) return 2;
+                }
+                if (takenAhead != (workers > 0 ? paths.size() : 0)) return 3;
+            }
+            readAhead.Drop();
+            return readAhead.HeldBytes() == 0 && readAhead.WorkerCount() == 0 ? 0 : 4;
+        });
+        EXPECT_EQ(failed, 0) << threads << " threads allowed";
     }
 }
 

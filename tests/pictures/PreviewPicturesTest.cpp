@@ -89,6 +89,12 @@ TEST_F(PreviewPicturesTest, AChangedOrDeletedPictureIsNeverShownFromTheCache) {
              ASSERT_TRUE(QFile::remove(p));
              ASSERT_TRUE(QFile::rename(p + ".new", p));
          }},
+        {"shown, rewritten at the same size with its times set back", 8,
+         [&](const QString& p) {
+             QFile file(p);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+             RewriteKeepingTimes(p, SameSizeOtherPicture(file.readAll()));
+         }},
         {"shown, deleted", 8, [&](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }},
         {"read ahead, deleted", 9, [&](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }},
     };

@@ -12,6 +12,7 @@
 
 #include <QStringList>
 #include <QThread>
+#include <functional>
 #include <deque>
 #include <gtest/gtest.h>
 #include <optional>
@@ -138,7 +139,12 @@ public:
 class RecordingShell : public IShell {
 public:
     QStringList opened;
-    void OpenDocument(const QString& path) override { opened << path; }
+    // Runs as the movie is opened: what a user does while the window finishes the movie.
+    std::function<void()> whenOpening;
+    void OpenDocument(const QString& path) override {
+        opened << path;
+        if (whenOpening) whenOpening();
+    }
 };
 
 class RecordingProgramEnd : public IProgramEnd {

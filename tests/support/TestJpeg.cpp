@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -82,6 +84,60 @@ void WriteTruncatedJpeg(const QString& path, int width, int height) {
 
 void WriteTextAsJpg(const QString& path) {
     WriteBytes(path, QByteArray("This is a shopping list, not a photograph.\nMilk\nBread\n"));
+}
+
+std::vector<std::pair<qsizetype, qsizetype>> JpegSegments(const QByteArray& jpeg, int marker) {
+    std::vector<std::pair<qsizetype, qsizetype>> found;
+    const auto byte = [&](qsizetype at) { return static_cast<uint8_t>(jpeg[at]); };
+    qsizetype pos = 2; // after SOI
+    while (pos + 4 <= jpeg.size() && byte(pos) == 0xFF) {
+        const int kind = byte(pos + 1);
+        const qsizetype end = pos + 2 + ((qsizetype{byte(pos + 2)} << 8) | byte(pos + 3));
+        if (kind == marker) found.emplace_back(pos, end);
+        if (kind == 0xDA) break; // the scan: no more table segments before it
+        pos = end;
+    }
+    return found;
+}
+
+QByteArray WithoutQuantisationTables(const QByteArray& jpeg) {
+    QByteArray stripped = jpeg;
+    const auto segments = JpegSegments(jpeg, 0xDB);
+    if (segments.empty()) ADD_FAILURE() << "no quantisation table to remove";
+    for (auto segment = segments.rbegin(); segment != segments.rend(); ++segment)
+        stripped.remove(segment->first, segment->second - segment->first);
+    return stripped;
+}
+
+QByteArray SameSizeOtherPicture(const QByteArray& jpeg) {
+    QByteArray other = jpeg;
+    const auto segments = JpegSegments(jpeg, 0xDB);
+    if (segments.empty()) {
+        ADD_FAILURE() << "no quantisation table to change";
+        return other;
+    }
+    // Marker, length, precision and table number, then 64 8-bit values.
+    const qsizetype values = segments.front().first + 5;
+    for (qsizetype i = values; i < values + 64; ++i)
+        other[i] = static_cast<char>(std::min(255, static_cast<uint8_t>(other[i]) + 1));
+    return other;
+}
+
+void RewriteKeepingTimes(const QString& path, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat before {};
+    if (stat(name.constData(), &before) != 0) {
+        ADD_FAILURE() << "cannot stat " << path.toStdString();
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || file.write(bytes) != bytes.size() || !file.resize(bytes.size())) {
+        ADD_FAILURE() << "cannot rewrite " << path.toStdString();
+        return;
+    }
+    file.close();
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    if (utimensat(AT_FDCWD, name.constData(), times, 0) != 0) ADD_FAILURE() << "cannot set the times back";
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // Synthetic JPEG fixtures: a sky-like gradient with a bright disc whose position and colour depend on
 // `seed`, so pictures of different seeds differ visibly and the same seed always gives the same bytes.
@@ -24,6 +26,17 @@ void WriteTextAsJpg(const QString& path);
 // Writes any bytes to `path`; fails the test when the file cannot be written.
 void WriteBytes(const QString& path, const QByteArray& bytes);
 
+// The segments before the scan, walked by marker: [start, end) of each segment of `marker` (0xDB for
+// the quantisation tables, 0xC4 for the Huffman tables), the marker's two bytes included.
+std::vector<std::pair<qsizetype, qsizetype>> JpegSegments(const QByteArray& jpeg, int marker);
+// The same JPEG without its quantisation tables: its frame still names them, nothing defines them.
+QByteArray WithoutQuantisationTables(const QByteArray& jpeg);
+// Another picture of exactly the same length: every value of the first quantisation table one
+// higher, so every pixel block decodes differently.
+QByteArray SameSizeOtherPicture(const QByteArray& jpeg);
+// Writes `bytes` over the file in place and sets its access and modification times back to what they
+// were, as cp -p or rsync -t leave a file.
+void RewriteKeepingTimes(const QString& path, const QByteArray& bytes);
 // The EXIF times a test picture carries; the empty ones are left out. `modified` is DateTime, in
 // the first directory; the others, and the sub-seconds and offset of `modified`, are in the Exif
 // directory.

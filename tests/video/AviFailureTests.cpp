@@ -103,6 +103,8 @@ TEST_P(RefusedFormatTest, FormatsThatCannotBeWrittenFailAndAGoodOneFollows) {
         {"height 0", InfoHeader(16, 0, 24, 0, 0)},
         {"size image shorter than the rows", InfoHeader(16, 16, 24, 0, 767)},
         {"more than 2 GB a frame", InfoHeader(40000, 20000, 24, 0, 0)},
+        // Rows times row bytes beyond even 64 bits.
+        {"sizes near the 32-bit limits", InfoHeader(0x7EFFFF04, 0x728E842A, 32, 0, 0)},
         {"8 bits without its colour table", InfoHeader(16, 16, 8, 0, 256)},
         {"257 colours", WithColourTable(InfoHeader(16, 16, 8, 0, 256, 257), 257)},
         {"header size beyond the bytes",

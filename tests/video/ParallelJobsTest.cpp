@@ -2,6 +2,8 @@
 // Work split per frame between the caller and helper threads that outlive the frame.
 #include "video/ParallelJobs.h"
 
+#include "support/TaskLimit.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -61,6 +63,29 @@ TEST(ParallelJobs, HelpersTakeTheirShare) {
         threads.insert(std::this_thread::get_id());
     });
     EXPECT_EQ(threads.size(), 4u);
+}
+
+TEST(ParallelJobs, UnderATaskLimitTheHelpersThatCouldStartShareTheJobs) {
+    for (const int threads : {0, 2}) {
+        if (!TaskLimitPossible(threads)) continue;
+        const int failed = RunUnderTaskLimit(threads, [&] {
+            vfw::ParallelJobs helpers(6);
+            // A sanitizer's own thread may take one of those allowed.
+            if (helpers.HelperCount() > threads || (threads > 0 && helpers.HelperCount() == 0)) return 1;
+            std::vector<std::atomic<int>> runs(40);
+            std::set<std::thread::id> ranOn;
+            std::mutex mutex;
+            helpers.Run(runs.size(), [&](size_t i) {
+                runs[i].fetch_add(1);
+                std::lock_guard lock(mutex);
+                ranOn.insert(std::this_thread::get_id());
+            });
+            for (const std::atomic<int>& run : runs)
+                if (run.load() != 1) return 2;
+            return ranOn.size() <= static_cast<size_t>(threads) + 1 ? 0 : 3;
+        });
+        EXPECT_EQ(failed, 0) << threads << " threads allowed";
+    }
 }
 
 } // namespace

@@ -189,7 +189,7 @@ TEST_F(WindowLayoutTest, ColoursAndFontsFollowTheScheme) {
 TEST_F(WindowLayoutTest, TooltipsReadAsWritten) {
     fMain& w = Construct();
     EXPECT_EQ(w.lblfps->toolTip(), "Frames per Second");
-    EXPECT_EQ(w.cmdUnMarkAll->toolTip(), "Unmark every frame in the listbox to be invluded in the movie");
+    EXPECT_EQ(w.cmdUnMarkAll->toolTip(), "Unmark every frame in the listbox to be included in the movie");
     EXPECT_EQ(w.lblReverse->toolTip(), "Create the movie backwards");
     EXPECT_EQ(w.chkErrorChecking->toolTip(), w.lblErrrorCheck->toolTip());
     EXPECT_TRUE(w.chkErrorChecking->toolTip().startsWith("When UNchecked, Flickbrook will not check"));
