@@ -119,7 +119,7 @@ BatchComparison Compare(const MoviePeer& peer, int count, const QString& folder,
 }
 
 void CompareBatch(const char* label, int width, int height, int count) {
-    const QString folder = CameraLikeFrames(width, height, count);
+    const QString folder = CameraLikeFrames(width, height, count, BenchLook());
     if (folder.isEmpty()) return;
     WarmUp(folder);
     const QString work =

@@ -265,7 +265,7 @@ void PrintTables() {
 }
 
 void CompareWithFfmpeg(const MovieSize& size) {
-    const QString folder = CameraLikeFrames(size.width, size.height, size.count);
+    const QString folder = CameraLikeFrames(size.width, size.height, size.count, BenchLook());
     if (folder.isEmpty()) return;
     const double pictureBytes = static_cast<double>(WarmUp(folder));
     const QString work =

@@ -27,7 +27,35 @@ QStringList Pictures(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("IMG_*.jpg")}, QDir::Files, QDir::Name);
 }
 
+// The default look keeps the folder name the benchmarks have always used.
+QString FolderName(int width, int height, int count, const PictureLook& look) {
+    QString name = QStringLiteral("frames-%1x%2-%3").arg(width).arg(height).arg(count);
+    if (look == PictureLook{}) return name;
+    name += QStringLiteral("-noise%1").arg(look.noise);
+    if (!look.source.isEmpty()) name += '-' + QFileInfo(look.source).completeBaseName();
+    return name;
+}
+
 } // namespace
+
+PictureLook RealisticLook() {
+    PictureLook look;
+    look.noise = 3;
+    look.source = qEnvironmentVariable("FB_BENCH_SOURCE");
+    const QString dune = QStringLiteral("/usr/share/backgrounds/mate/nature/Dune.jpg");
+    if (look.source.isEmpty() && QFileInfo::exists(dune)) look.source = dune;
+    return look;
+}
+
+PictureLook BenchLook() {
+    return qEnvironmentVariable("FB_BENCH_LOOK") == QStringLiteral("realistic") ? RealisticLook() : PictureLook{};
+}
+
+QString Describe(const PictureLook& look) {
+    return QStringLiteral("noise %1 over %2")
+        .arg(look.noise)
+        .arg(look.source.isEmpty() ? QStringLiteral("the synthetic scene") : look.source);
+}
 
 QString MovieBenchCache() {
     const QString chosen = qEnvironmentVariable("FB_BENCH_DIR");
@@ -44,9 +72,8 @@ QStringList MissingFrameTools() {
     return missing;
 }
 
-QString CameraLikeFrames(int width, int height, int count) {
-    const QString folder =
-        MovieBenchCache() + QStringLiteral("/frames-%1x%2-%3").arg(width).arg(height).arg(count);
+QString CameraLikeFrames(int width, int height, int count, const PictureLook& look) {
+    const QString folder = MovieBenchCache() + '/' + FolderName(width, height, count, look);
     QDir().mkpath(MovieBenchCache());
     // Two benchmarks started at once draw the folder once.
     QLockFile lock(folder + QStringLiteral(".lock"));
@@ -65,11 +92,16 @@ QString CameraLikeFrames(int width, int height, int count) {
     // Whatever an interrupted run left is drawn again from the start.
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    std::printf("  drawing %d camera-like pictures of %dx%d into %s\n", count, width, height,
-                qPrintable(folder));
+    std::printf("  drawing %d camera-like pictures of %dx%d (%s) into %s\n", count, width, height,
+                qPrintable(Describe(look)), qPrintable(folder));
     std::fflush(stdout);
-    const ChildRun made = RunChild({FrameMaker().toStdString(), folder.toStdString(), std::to_string(count),
-                                    std::to_string(width), std::to_string(height)});
+    // The look goes to make-frames.sh in its environment, through env(1): no shell.
+    std::vector<std::string> command = {"env", "NOISE=" + std::to_string(look.noise)};
+    if (!look.source.isEmpty()) command.push_back("SOURCE=" + look.source.toStdString());
+    for (const std::string& argument : {FrameMaker().toStdString(), folder.toStdString(), std::to_string(count),
+                                        std::to_string(width), std::to_string(height)})
+        command.push_back(argument);
+    const ChildRun made = RunChild(command);
     if (!made.ok || Pictures(folder).size() != count) {
         std::printf("  make-frames.sh failed\n");
         return {};

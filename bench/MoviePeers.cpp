@@ -25,23 +25,28 @@ QString DefaultRateFactor() {
                            'g', 6);
 }
 
+// The key-frame interval ours takes at the benchmarks' 15 frames a second.
+QString DefaultKeyFrameInterval() {
+    return QString::number(vfw::DefaultKeyFrameInterval(AVRational{15, 1}));
+}
+
 } // namespace
 
 const std::vector<MoviePeer>& MoviePeers() {
-    // Ours asks for a key frame at every frame and sets no interval, so the inter-frame codecs are
-    // forced the same way; FFV1 gets the interval of 1 that ours gives every intra-only codec (the
-    // others have no inter frames to drop).
+    // The inter-frame codecs get the key-frame interval ours chooses when the dialog sets none;
+    // FFV1 gets the interval of 1 that ours gives every intra-only codec (the others have no inter
+    // frames to drop).
     static const std::vector<MoviePeer> peers = {
         {"DIB ", "Full Frames", {"-c:v", "rawvideo", "-pix_fmt", "bgr24"}},
         {"MJPG", "Motion JPEG", {"-c:v", "mjpeg", "-pix_fmt", "yuvj420p"}, true},
         {"XVID",
          "MPEG-4",
-         {"-c:v", "mpeg4", "-pix_fmt", "yuv420p", "-q:v", DefaultQuantiser(), "-bf", "0", "-force_key_frames",
-          "expr:1"}},
+         {"-c:v", "mpeg4", "-pix_fmt", "yuv420p", "-q:v", DefaultQuantiser(), "-bf", "0", "-g",
+          DefaultKeyFrameInterval()}},
         {"H264",
          "H.264",
          {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-preset", "veryfast", "-crf", DefaultRateFactor(), "-bf",
-          "0", "-force_key_frames", "expr:1"}},
+          "0", "-g", DefaultKeyFrameInterval()}},
         {"FFV1", "FFV1", {"-c:v", "ffv1", "-pix_fmt", "bgr0", "-level", "3", "-g", "1"}},
         {"HFYU", "HuffYUV", {"-c:v", "huffyuv", "-pix_fmt", "rgb24"}},
     };

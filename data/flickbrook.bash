@@ -27,7 +27,7 @@ _flickbrook() {
             _filedir csv
             return
             ;;
-        --fps | --quality | --every | --range)
+        --fps | --quality | --every | --range | --keyframe-every | --data-rate)
             return
             ;;
     esac

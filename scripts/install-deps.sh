@@ -7,15 +7,16 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libturbojpeg0-dev
+  libturbojpeg0-dev libjpeg62-turbo-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils fonts-dejavu-core fonts-liberation
   dpkg-dev file desktop-file-utils appstream appstream-util lintian man-db bash-completion binutils
-  # Independent readers the movie tests play the movies back with.
+  # Independent readers the movie tests play the movies back with (GStreamer reads H.264 from an
+  # AVI file only through the parser in plugins-bad).
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-base-apps gstreamer1.0-plugins-good
-  gstreamer1.0-libav mpv
+  gstreamer1.0-plugins-bad gstreamer1.0-libav mpv
 )
 for flag in "$@"; do
   case "$flag" in

@@ -8,12 +8,14 @@
 #include "movie/FrameRate.h"
 #include "movie/MovieFileType.h"
 #include "platform/NativeNames.h"
+#include "video/Compressors.h"
 #include "video/FrameSizeFit.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <climits>
 
 namespace {
 const QString MakeMovie = QStringLiteral("make-movie");
@@ -28,6 +30,13 @@ const QString SmoothFlicker = QStringLiteral("smooth-flicker");
 const QString NoCheck = QStringLiteral("no-check");
 const QString Overwrite = QStringLiteral("overwrite");
 const QString Quiet = QStringLiteral("quiet");
+
+// The compression dialog's key-frame interval and data rate, with its ranges.
+const QString KeyFrameEvery = QStringLiteral("keyframe-every");
+const QString DataRate = QStringLiteral("data-rate");
+constexpr int MaxKeyFrameEvery = 9999;
+constexpr int BytesPerKilobyte = 1024;
+constexpr int MaxKilobytesPerSecond = INT32_MAX / BytesPerKilobyte;
 
 QString BoxName(FrameSizeFit fit) {
     const vfw::FrameSize box = vfw::FitBox(fit);
@@ -115,6 +124,59 @@ QString ReadValues(const QCommandLineParser& parser, BatchChoices& c) {
         const std::optional<FrameSizeFit> fit = FrameSizeNamed(text);
         if (!fit) return ValueMistake(Size, text, QStringLiteral("the frame sizes are ") + FrameSizeNames());
         c.compression.frameSize = *fit;
+    }
+    return {};
+}
+
+// The names of the compressors of this build that offer a choice, as `offered` picks it.
+QString CompressorsOffering(bool (*offered)(const vfw::Compressor&)) {
+    QStringList names;
+    for (const vfw::Compressor& compressor : vfw::AvailableCompressors())
+        if (offered(compressor) && !CompressorName(compressor.Handler).isEmpty())
+            names << CompressorName(compressor.Handler);
+    const QString last = names.isEmpty() ? QString() : names.takeLast();
+    return names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+bool OffersKeyFrames(const vfw::Compressor& compressor) {
+    return !compressor.IntraOnly;
+}
+
+bool OffersDataRate(const vfw::Compressor& compressor) {
+    return compressor.HasDataRate;
+}
+
+// --keyframe-every and --data-rate into `c`, once the compressor is known; the first mistake, or
+// empty. The dialog leaves the two boxes off for a compressor without them; asked for on the
+// command line, they are refused rather than passed over.
+QString ReadKeyFramesAndDataRate(const QCommandLineParser& parser, BatchChoices& c) {
+    const vfw::Compressor* compressor = vfw::FindCompressor(c.compression.fccHandler);
+    const QString name = CompressorName(c.compression.fccHandler);
+    if (parser.isSet(KeyFrameEvery)) {
+        const QString text = parser.value(KeyFrameEvery);
+        const std::optional<int> every = WholeNumberIn(text, 1, MaxKeyFrameEvery);
+        if (!every)
+            return ValueMistake(KeyFrameEvery, text,
+                                QStringLiteral("a whole number of frames from 1 to %1").arg(MaxKeyFrameEvery));
+        if (compressor == nullptr || !OffersKeyFrames(*compressor))
+            return ValueMistake(KeyFrameEvery, text,
+                                QStringLiteral("%1 makes every frame a key frame; %2 take an interval")
+                                    .arg(name, CompressorsOffering(OffersKeyFrames)));
+        c.compression.useKeyFrameEvery = true;
+        c.compression.keyFrameEvery = *every;
+    }
+    if (parser.isSet(DataRate)) {
+        const QString text = parser.value(DataRate);
+        const std::optional<int> kilobytes = WholeNumberIn(text, 1, MaxKilobytesPerSecond);
+        if (!kilobytes)
+            return ValueMistake(DataRate, text,
+                                QStringLiteral("a whole number of KB a second from 1 to %1").arg(MaxKilobytesPerSecond));
+        if (compressor == nullptr || !OffersDataRate(*compressor))
+            return ValueMistake(DataRate, text,
+                                QStringLiteral("%1 has no data rate; %2 take one")
+                                    .arg(name, CompressorsOffering(OffersDataRate)));
+        c.compression.useDataRate = true;
+        c.compression.bytesPerSecond = *kilobytes * BytesPerKilobyte;
     }
     return {};
 }
@@ -226,6 +288,22 @@ void AddBatchOptions(QCommandLineParser& parser) {
         {Overwrite, QStringLiteral("Replaces <movie> when it exists.")},
         {Quiet, QStringLiteral("No progress on standard error, only problems.")},
     });
+    parser.addOptions({
+        {KeyFrameEvery,
+         QStringLiteral("A key frame at least every N frames, 1 to %1, as the compression dialog's Key "
+                        "Frame Every, for %2 (default: every two seconds of movie, at least 12 frames "
+                        "apart).")
+             .arg(MaxKeyFrameEvery)
+             .arg(CompressorsOffering(OffersKeyFrames)),
+         QStringLiteral("n")},
+        {DataRate,
+         QStringLiteral("At most KBPS kilobytes (of 1024 bytes) a second of movie, 1 to %1, as the "
+                        "compression dialog's Data Rate, for %2: the compressor lowers the quality where "
+                        "the movie would take more (default: no limit).")
+             .arg(MaxKilobytesPerSecond)
+             .arg(CompressorsOffering(OffersDataRate)),
+         QStringLiteral("kbps")},
+    });
     parser.addOption(FlickerReportOption());
     parser.addOption(
         {Order,
@@ -251,6 +329,8 @@ QString MovieOptionWithoutMovie(const QCommandLineParser& parser) {
         if (parser.isSet(name)) return QStringLiteral("--") + name;
     if (parser.isSet(FlickerReport)) return QStringLiteral("--") + FlickerReport;
     if (parser.isSet(Order)) return QStringLiteral("--") + Order;
+    for (const QString& name : {KeyFrameEvery, DataRate})
+        if (parser.isSet(name)) return QStringLiteral("--") + name;
     return {};
 }
 
@@ -286,6 +366,8 @@ BatchReading ReadBatchOptions(const QCommandLineParser& parser, const QString& w
     if (const QString p = OutputPathProblem(c.outputPath, c.overwrite); !p.isEmpty())
         return mistake(Quoted(out) + ": " + p);
     if (const QString m = ReadMovieType(parser, out, c); !m.isEmpty()) return mistake(m);
+    // Once the movie's type has settled the compressor.
+    if (const QString m = ReadKeyFramesAndDataRate(parser, c); !m.isEmpty()) return mistake(m);
     if (const QString m = ReadFlickerReport(parser, work, c); !m.isEmpty()) return mistake(m);
     return r;
 }

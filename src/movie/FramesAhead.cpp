@@ -3,6 +3,7 @@
 
 #include "movie/MovieHost.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -29,4 +30,11 @@ void FramesAhead::ExpectFrom(int step, int count) {
 
 bool FramesAhead::TakeInto(const QString& path, BitmapPicture& surface) {
     return pictures_.TakeForSaving(path, surface);
+}
+
+void FramesAhead::LeaveRoomFor(int64_t compressorBytes, int64_t pictureBytes) {
+    // Beside the read-ahead: the surface and the bitmap object, a picture each.
+    const int64_t room = MovieBytes - ProgramBytes - 2 * pictureBytes - compressorBytes;
+    const int64_t budget = std::clamp(room, pictureBytes, static_cast<int64_t>(BudgetBytes));
+    if (budget < static_cast<int64_t>(BudgetBytes)) pictures_.SetBudgetBytes(static_cast<size_t>(budget));
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 class MovieHost;
@@ -21,6 +22,11 @@ public:
     // rather than more memory.
     static constexpr int MaxAhead = 4;
     static constexpr size_t BudgetBytes = size_t{224} << 20;
+    // A movie's memory at most, measured on the real window, and what the program holds beside its
+    // pictures, compressor and read-ahead (the window, its accessibility bridge, the libraries, the
+    // files being read), as the video library sizes its encoders.
+    static constexpr int64_t MovieBytes = int64_t{1000} << 20;
+    static constexpr int64_t ProgramBytes = int64_t{190} << 20;
 
     // beforeDecode runs on a worker before each decode (tests hold workers there).
     FramesAhead(const MovieHost& host, bool reverse, std::function<void(const QString&)> beforeDecode = {});
@@ -32,6 +38,10 @@ public:
     // The picture of `path`, swapped into `surface` when it was read ahead from the file as it is
     // now; false leaves `surface` as it was.
     bool TakeInto(const QString& path, BitmapPicture& surface);
+
+    // Once the compressor is known: the pictures ahead give up the room it needs, so that the
+    // movie stays within 1 GB, but never below one picture of `pictureBytes`.
+    void LeaveRoomFor(int64_t compressorBytes, int64_t pictureBytes);
 
 private:
     const MovieHost& host_;

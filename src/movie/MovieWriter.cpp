@@ -113,6 +113,7 @@ bool MovieWriter::SetUpStreams() {
     result_ = AVIMakeCompressedStream(&compressed_, plain_, &options, nullptr);
     if (result_ != 0) return false;
     result_ = AVIStreamSetFormat(compressed_, 0, dib_->PointerToBitmapInfo(), dib_->SizeBitmapInfo());
+    if (result_ == 0 && ahead_) ahead_->LeaveRoomFor(AVIStreamCompressorBytes(compressed_), dib_->SizeImage());
     return result_ == 0;
 }
 

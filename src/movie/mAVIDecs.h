@@ -30,6 +30,7 @@ using vfw::AVIMakeCompressedStream;
 using vfw::AVISaveOptions;
 using vfw::AVISaveOptionsFree;
 using vfw::SaveOptionsFromChoice;
+using vfw::AVIStreamCompressorBytes;
 using vfw::AVIStreamRelease;
 using vfw::AVIStreamSetFormat;
 using vfw::AVIStreamWrite;

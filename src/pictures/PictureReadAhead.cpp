@@ -401,6 +401,16 @@ std::vector<uint8_t> PictureReadAhead::TakeSpareLocked(size_t bytes) {
     return {};
 }
 
+void PictureReadAhead::SetBudgetBytes(size_t bytes) {
+    std::vector<std::vector<uint8_t>> unwanted;
+    {
+        std::lock_guard lock(mutex_);
+        settings_.BudgetBytes = bytes;
+        unwanted = TrimSparesLocked();
+    }
+    changed_.notify_all();
+}
+
 // The spares the budget no longer has room for, to be freed without the lock.
 std::vector<std::vector<uint8_t>> PictureReadAhead::TrimSparesLocked() {
     std::vector<std::vector<uint8_t>> unwanted;

@@ -74,6 +74,10 @@ public:
     };
     std::vector<FinishedView> TakeFinishedViews();
 
+    // A new budget for what is read from now on: a smaller one lets go of spare buffers at once and
+    // of pictures held beyond it as the caller takes them.
+    void SetBudgetBytes(size_t bytes);
+
     // The capture times the caller will ask for next, in its order, each read from the EXIF block
     // at its file's start. They wait for no picture but the caller's next, and need no budget.
     // Replaces the times expected before; the pictures expected stay.

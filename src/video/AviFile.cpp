@@ -193,6 +193,19 @@ int32_t AVIStreamSetFormat(PAVISTREAM streamHandle, int32_t position, const void
     });
 }
 
+int64_t AVIStreamCompressorBytes(PAVISTREAM streamHandle) {
+    int64_t bytes = 0;
+    Guarded([&] {
+        const MovieStream* stream = Handles().CallerStream(streamHandle);
+        const MovieFile* file = stream != nullptr ? Handles().FileOf(*stream) : nullptr;
+        if (file == nullptr || !file->Writer || stream->Codec == nullptr) return AVIERR_OK;
+        const FrameSize size = FitFrameSize({file->Format.Width, file->Format.Height}, stream->Fit);
+        bytes = CompressorHeldBytes(*stream->Codec, stream->Settings, size.width, size.height);
+        return AVIERR_OK;
+    });
+    return bytes;
+}
+
 int32_t AVIStreamWrite(PAVISTREAM streamHandle, int32_t position, int32_t samples, const void* data,
                        int32_t size, uint32_t flags, int32_t* samplesWritten, int32_t* bytesWritten) {
     return Guarded([&] {

@@ -103,13 +103,19 @@ int32_t AVIMakeCompressedStream(PAVISTREAM* compressed, PAVISTREAM plain, const 
 // repeating the last column or row (the dialog says so); the others keep the exact size.
 int32_t AVIStreamSetFormat(PAVISTREAM stream, int32_t position, const void* format, int32_t size);
 
+// What the compressor behind a stream whose format is set holds at most, in bytes (its encoder's
+// buffers and threads, the frame it is given): 0 for uncompressed frames, and for a stream without
+// its format. The movie command leaves that much room beside its pictures read ahead.
+int64_t AVIStreamCompressorBytes(PAVISTREAM stream);
+
 // One frame (samples 1) at `position`; positions only grow, and later frames keep their time
 // after a skipped position: in an AVI file it stays an empty frame, in an MP4 file the frame
 // before it lasts longer. data holds the bitmap rows as the format describes them
 // and size is at least their size. The outputs may be null.
 // Key frames: Full Frames, Motion JPEG, FFV1 and HuffYUV have nothing else. MPEG-4 and H.264
-// follow the key-frame interval confirmed in the dialog; without one, every frame written with
-// AVIIF_KEYFRAME becomes a key frame, the others are left to the encoder.
+// follow the key-frame interval confirmed in the dialog; without one, a key frame every two seconds
+// of movie (at least 12 frames apart), the frames between predicted from the frames before. Their
+// flags are not used: the movie command flags every frame AVIIF_KEYFRAME.
 int32_t AVIStreamWrite(PAVISTREAM stream, int32_t position, int32_t samples, const void* data, int32_t size,
                        uint32_t flags, int32_t* samplesWritten, int32_t* bytesWritten);
 

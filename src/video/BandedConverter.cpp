@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/BandedConverter.h"
 
+#include "video/ScalerContext.h"
+
 extern "C" {
 #include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
@@ -18,8 +20,8 @@ constexpr int MinBandRows = 64;
 constexpr int MaxBands = 8;
 // Bands start on multiples of this, so that every converter sees its rows at the same phase.
 constexpr int BandAlignment = 16;
-// Around a seam: the rows converted again, and those of them put in place. Measured with
-// libswscale 6.7: bilinear 4:2:0 rows differ up to two rows from a band's edge.
+// Around a seam: the rows converted again, and those of them put in place. 4:2:0 chroma rows
+// read up to three picture rows beyond their own pair (ChromaPrefilter), well inside these.
 constexpr int SeamReach = 16;
 constexpr int SeamRows = 8;
 
@@ -27,14 +29,57 @@ bool IsPackedRgb(AVPixelFormat format) {
     return format == AV_PIX_FMT_BGR0 || format == AV_PIX_FMT_RGB24 || format == AV_PIX_FMT_BGR24;
 }
 
+// Packed RGB targets only move bytes. 4:2:0 targets round exactly (libswscale's fast path from
+// packed RGB truncates: red and blue came out 1.4 levels low) and take each chroma sample from the
+// full-resolution colours by their area, sharpened a little (ChromaPrefilter).
+int FlagsFor(AVPixelFormat target) {
+    return IsPackedRgb(target) ? SWS_BILINEAR : SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP;
+}
+
+// The area mean alone blurs the colours: a player's interpolation between chroma samples blurs
+// them again, and the pictures' own chroma (from JPEGs, mostly 4:2:0) was interpolated once
+// already. A mild sharpening before the mean, [-1 0 18 0 -1] / 16 on each axis, brings the
+// samples back towards the pictures' own: on camera-like pictures (4:2:0, 4:2:2 and 4:4:4 JPEGs
+// alike) the frames come back closer to the bitmaps, and H.264 and MPEG-4 movies of them gain
+// 0.2 to 0.25 dB at the same size. Stronger sharpening gains more after compression but takes
+// the conversion alone further from the bitmaps.
+struct ChromaPrefilter {
+    ChromaPrefilter() {
+        for (SwsVectorUPtr* axis : {&horizontal, &vertical}) {
+            axis->reset(sws_allocVec(5));
+            if (!*axis) return;
+            const double taps[5] = {-1, 0, 18, 0, -1};
+            for (int i = 0; i < 5; ++i)
+                (*axis)->coeff[i] = taps[i] / 16;
+        }
+        filter.chrH = horizontal.get();
+        filter.chrV = vertical.get();
+    }
+    bool Ready() const { return horizontal && vertical; }
+
+    SwsVectorUPtr horizontal;
+    SwsVectorUPtr vertical;
+    SwsFilter filter{};
+};
+
 int RoundUp(int value, int step) {
     return (value + step - 1) / step * step;
 }
 
 } // namespace
 
+SwsContextUPtr BandedConverter::MakeConverter(const BitmapFormat& source, int rows, AVPixelFormat target,
+                                              AVChromaLocation chroma) {
+    const ScalerSide from{source.Width, rows, PixelFormatOf(source)};
+    const ScalerSide to{source.Width, rows, target, chroma};
+    if (IsPackedRgb(target)) return MakeScaler(from, to, FlagsFor(target));
+    ChromaPrefilter prefilter;
+    if (!prefilter.Ready()) return nullptr;
+    return MakeScaler(from, to, FlagsFor(target), 1, &prefilter.filter);
+}
+
 std::unique_ptr<BandedConverter> BandedConverter::Create(const BitmapFormat& source, AVPixelFormat target,
-                                                         int flags, int bands) {
+                                                         AVChromaLocation chroma, int bands) {
     const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(target);
     if (descriptor == nullptr || source.Width <= 0 || source.Height <= 0) return nullptr;
     std::unique_ptr<BandedConverter> created(new BandedConverter(source));
@@ -49,12 +94,12 @@ std::unique_ptr<BandedConverter> BandedConverter::Create(const BitmapFormat& sou
     const int bandRows = RoundUp(RoundUp(source.Height, bands) / bands, BandAlignment);
     for (int firstRow = 0; firstRow < source.Height; firstRow += bandRows) {
         if (!created->AddPart(created->bands_, firstRow, std::min(bandRows, source.Height - firstRow), target,
-                              flags, false))
+                              chroma, false))
             return nullptr;
         if (firstRow == 0 || packed) continue;
         const int seamStart = std::max(0, firstRow - SeamReach);
         const int seamEnd = std::min(source.Height, firstRow + SeamReach);
-        if (!created->AddPart(created->seams_, seamStart, seamEnd - seamStart, target, flags, true))
+        if (!created->AddPart(created->seams_, seamStart, seamEnd - seamStart, target, chroma, true))
             return nullptr;
     }
     created->helpers_ =
@@ -63,12 +108,11 @@ std::unique_ptr<BandedConverter> BandedConverter::Create(const BitmapFormat& sou
 }
 
 bool BandedConverter::AddPart(std::vector<Part>& parts, int firstRow, int rows, AVPixelFormat target,
-                              int flags, bool scratch) {
+                              AVChromaLocation chroma, bool scratch) {
     Part part;
     part.firstRow = firstRow;
     part.rows = rows;
-    part.converter.reset(sws_getContext(source_.Width, rows, PixelFormatOf(source_), source_.Width, rows,
-                                        target, flags, nullptr, nullptr, nullptr));
+    part.converter = MakeConverter(source_, rows, target, chroma);
     if (!part.converter) return false;
     if (scratch) {
         part.scratch.reset(av_frame_alloc());

@@ -19,10 +19,15 @@ namespace vfw {
 // its chroma rows are placed by the whole picture's height.
 class BandedConverter {
 public:
-    // bands: 0 for as many as the cores and the picture's height make worthwhile. Null when
-    // libswscale cannot convert between the two.
+    // chroma: where the target's 4:2:0 chroma samples sit, as its decoders place them (ignored for
+    // other targets). bands: 0 for as many as the cores and the picture's height make worthwhile.
+    // Null when libswscale cannot convert between the two.
     static std::unique_ptr<BandedConverter> Create(const BitmapFormat& source, AVPixelFormat target,
-                                                   int flags, int bands = 0);
+                                                   AVChromaLocation chroma, int bands = 0);
+    // One converter for `rows` rows of the source, as each band has (and as a whole picture
+    // would have with rows = its height). Null when libswscale cannot convert between the two.
+    static SwsContextUPtr MakeConverter(const BitmapFormat& source, int rows, AVPixelFormat target,
+                                        AVChromaLocation chroma);
 
     // Converts the format's Width x Height from `data` into the frame's planes (a frame larger than
     // the picture keeps the rest as it was). `data` must be readable a little past its end, as
@@ -41,8 +46,8 @@ private:
     };
 
     explicit BandedConverter(const BitmapFormat& source) : source_(source) {}
-    bool AddPart(std::vector<Part>& parts, int firstRow, int rows, AVPixelFormat target, int flags,
-                 bool scratch);
+    bool AddPart(std::vector<Part>& parts, int firstRow, int rows, AVPixelFormat target,
+                 AVChromaLocation chroma, bool scratch);
     void ConvertPart(Part& part, const uint8_t* data, const AVFrame& frame) const;
     void PlaceSeam(const Part& seam, const AVFrame& frame) const;
 

@@ -17,13 +17,19 @@ int32_t CompressorError(int error) {
     return error == AVERROR(ENOMEM) ? AVIERR_MEMORY : AVIERR_COMPRESSOR;
 }
 
+// 4:2:0 chroma samples sit in the middle of the pixels they cover, as in the JPEGs the pictures
+// come from and as FFmpeg's decoders place them; H.264 also says so in its stream.
+constexpr AVChromaLocation ChromaSiting = AVCHROMA_LOC_CENTER;
+
 void DescribeColours(AVCodecContext& context) {
     switch (context.pix_fmt) {
     case AV_PIX_FMT_YUVJ420P:
+        context.chroma_sample_location = ChromaSiting;
         context.color_range = AVCOL_RANGE_JPEG;
         context.colorspace = AVCOL_SPC_BT470BG;
         break;
     case AV_PIX_FMT_YUV420P:
+        context.chroma_sample_location = ChromaSiting;
         context.color_range = AVCOL_RANGE_MPEG;
         context.colorspace = AVCOL_SPC_SMPTE170M;
         break;
@@ -40,7 +46,7 @@ int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format
                                    AVRational positionBase, std::unique_ptr<FrameWriter>& writer) {
     const AVCodec* codec = avcodec_find_encoder_by_name(compressor.EncoderName);
     if (codec == nullptr) return AVIERR_NOCOMPRESSOR;
-    std::unique_ptr<EncodedFrameWriter> created(new EncodedFrameWriter(muxer, format, settings));
+    std::unique_ptr<EncodedFrameWriter> created(new EncodedFrameWriter(muxer, format));
     created->packet_.reset(av_packet_alloc());
     if (!created->packet_) return AVIERR_MEMORY;
 
@@ -77,7 +83,7 @@ int32_t EncodedFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& format
     if (opened != AVIERR_OK) return opened;
     AVCodecContext& context = *created->codec_;
 
-    created->converter_ = BandedConverter::Create(format, compressor.PixelFormat, SWS_BILINEAR);
+    created->converter_ = BandedConverter::Create(format, compressor.PixelFormat, ChromaSiting);
     if (!created->converter_) return AVIERR_BADFORMAT;
     if (created->WritableFrame() == nullptr) return AVIERR_MEMORY;
 
@@ -123,8 +129,9 @@ int32_t EncodedFrameWriter::Convert(const uint8_t* data, AVFrame& frame) {
     return AVIERR_OK;
 }
 
-int32_t EncodedFrameWriter::Write(int64_t position, const uint8_t* data, bool keyFrameAsked,
-                                  int32_t& bytesWritten) {
+// The encoder places the key frames (EncoderSettings): the caller's flag, set on every frame, would
+// make each one a key frame.
+int32_t EncodedFrameWriter::Write(int64_t position, const uint8_t* data, bool, int32_t& bytesWritten) {
     bytesWritten = 0;
     if (flushed_) return AVIERR_INTERNAL;
     AVFrame* writable = WritableFrame();
@@ -132,8 +139,7 @@ int32_t EncodedFrameWriter::Write(int64_t position, const uint8_t* data, bool ke
     AVFrame& frame = *writable;
     if (int32_t result = Convert(data, frame); result != AVIERR_OK) return result;
     frame.pts = position;
-    frame.pict_type =
-        keyFrameAsked && !settings_.KeyFrameIntervalChosen ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    frame.pict_type = AV_PICTURE_TYPE_NONE;
     frame.quality = codec_->global_quality;
     if (int error = avcodec_send_frame(codec_.get(), &frame); error < 0) return CompressorError(error);
     return Drain(bytesWritten);

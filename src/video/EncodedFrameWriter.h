@@ -29,8 +29,7 @@ public:
     int32_t Flush() override;
 
 private:
-    EncodedFrameWriter(MovieMuxer& muxer, const BitmapFormat& format, const EncoderSettings& settings)
-        : muxer_(muxer), format_(format), settings_(settings) {}
+    EncodedFrameWriter(MovieMuxer& muxer, const BitmapFormat& format) : muxer_(muxer), format_(format) {}
     int32_t Convert(const uint8_t* data, AVFrame& frame);
     // A frame buffer the encoder no longer reads, without copying the picture it held.
     AVFrame* WritableFrame();
@@ -38,7 +37,6 @@ private:
 
     MovieMuxer& muxer_;
     BitmapFormat format_;
-    EncoderSettings settings_;
     AVCodecContextUPtr codec_;
     std::unique_ptr<BandedConverter> converter_;
     ScalerSource source_;

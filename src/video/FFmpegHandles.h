@@ -33,11 +33,16 @@ struct SwsContextDeleter {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
 
+struct SwsVectorDeleter {
+    void operator()(SwsVector* vector) const { sws_freeVec(vector); }
+};
+
 using AVFormatContextUPtr = std::unique_ptr<AVFormatContext, AVFormatContextDeleter>;
 using AVCodecContextUPtr = std::unique_ptr<AVCodecContext, AVCodecContextDeleter>;
 using AVFrameUPtr = std::unique_ptr<AVFrame, AVFrameDeleter>;
 using AVPacketUPtr = std::unique_ptr<AVPacket, AVPacketDeleter>;
 using SwsContextUPtr = std::unique_ptr<SwsContext, SwsContextDeleter>;
+using SwsVectorUPtr = std::unique_ptr<SwsVector, SwsVectorDeleter>;
 
 // AV_NOPTS_VALUE and AVERROR_EOF are spelled with C casts.
 constexpr int64_t NoTimestamp = std::numeric_limits<int64_t>::min();

@@ -13,6 +13,11 @@ namespace vfw {
 namespace {
 
 constexpr int McuSize = 16; // 4:2:0: one MCU covers 16 x 16 pixels
+// Reading back which symbols a strip used costs two and a half times its compression. A
+// time-lapse changes slowly and the strips of a frame alike, so the tables are made afresh from
+// every other strip of every 32nd frame (the first one included): about 4 % more work in all.
+constexpr int64_t TablesEvery = 32;
+constexpr size_t CountedStripEvery = 2;
 constexpr int MaxJpegSide = 0xFFFF;
 
 int DivideUp(int a, int b) {
@@ -40,12 +45,7 @@ int32_t JpegStripFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& form
         Strip strip;
         strip.firstRow = firstRow;
         strip.rows = std::min(stripMcuRows * McuSize, format.Height - firstRow);
-        strip.handle.reset(tjInitCompress());
-        strip.capacity = tjBufSize(format.Width, strip.rows, TJSAMP_420);
-        if (strip.capacity == static_cast<unsigned long>(-1) || strip.capacity > INT32_MAX)
-            return AVIERR_BADFORMAT;
-        strip.buffer.reset(tjAlloc(static_cast<int>(strip.capacity)));
-        if (!strip.handle || !strip.buffer) return AVIERR_MEMORY;
+        strip.compressor = std::make_unique<JpegStripCompressor>();
         created->strips_.push_back(std::move(strip));
     }
     created->helpers_ = std::make_unique<ParallelJobs>(static_cast<int>(created->strips_.size()) - 1);
@@ -67,27 +67,38 @@ int32_t JpegStripFrameWriter::Create(MovieMuxer& muxer, const BitmapFormat& form
     return AVIERR_OK;
 }
 
-void JpegStripFrameWriter::Compress(Strip& strip, const uint8_t* data) const {
-    // Bitmap rows bottom row first: a strip's rows lie together, its bottom row first.
-    const int memoryRow = format_.TopDown ? strip.firstRow : format_.Height - strip.firstRow - strip.rows;
-    const uint8_t* rows = data + static_cast<ptrdiff_t>(memoryRow) * format_.RowStride;
-    unsigned char* out = strip.buffer.get();
-    strip.size = strip.capacity;
-    strip.ok = tjCompress2(strip.handle.get(), rows, format_.Width, format_.RowStride, strip.rows, TJPF_BGR,
-                           &out, &strip.size, TJSAMP_420, quality_,
-                           TJFLAG_NOREALLOC | (format_.TopDown ? 0 : TJFLAG_BOTTOMUP)) == 0;
+void JpegStripFrameWriter::Compress(Strip& strip, bool count, const uint8_t* data) const {
+    // The strip's top row; bitmap rows come bottom row first unless top-down.
+    const ptrdiff_t stride = format_.TopDown ? format_.RowStride : -static_cast<ptrdiff_t>(format_.RowStride);
+    const int memoryRow = format_.TopDown ? strip.firstRow : format_.Height - 1 - strip.firstRow;
+    const uint8_t* top = data + static_cast<ptrdiff_t>(memoryRow) * format_.RowStride;
+    strip.ok = strip.compressor->Compress(top, stride, format_.Width, strip.rows, quality_, tables_);
+    // What the strip's scan used, for the next frames' tables.
+    strip.counts = HuffmanCounts{};
+    strip.counted = strip.ok && count && strip.compressor->CountSymbols(strip.counts);
 }
 
 int32_t JpegStripFrameWriter::Write(int64_t position, const uint8_t* data, bool, int32_t& bytesWritten) {
     bytesWritten = 0;
     // The strips' compressors share nothing; every strip is done before the rows are given back.
-    helpers_->Run(strips_.size(), [this, data](size_t i) { Compress(strips_[i], data); });
+    const bool counting = framesWritten_ % TablesEvery == 0;
+    helpers_->Run(strips_.size(),
+                  [&](size_t i) { Compress(strips_[i], counting && i % CountedStripEvery == 0, data); });
     std::vector<JpegBytes> parts;
-    for (const Strip& strip : strips_) {
+    HuffmanCounts counts;
+    bool counted = counting;
+    for (size_t i = 0; i < strips_.size(); ++i) {
+        const Strip& strip = strips_[i];
         if (!strip.ok) return AVIERR_COMPRESSOR;
-        parts.push_back({strip.buffer.get(), strip.size});
+        parts.push_back({strip.compressor->Bytes().data(), strip.compressor->Bytes().size()});
+        if (counting && i % CountedStripEvery == 0) {
+            counts.Add(strip.counts);
+            counted = counted && strip.counted;
+        }
     }
     if (!JoinJpegStrips(parts, format_.Height, restartInterval_, joined_)) return AVIERR_COMPRESSOR;
+    if (counted) tables_ = OptimalTables(counts);
+    ++framesWritten_;
 
     AVPacket& packet = *packet_;
     av_packet_unref(&packet);

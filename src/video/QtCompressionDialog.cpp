@@ -135,7 +135,7 @@ QtCompressionDialog::QtCompressionDialog(const std::vector<CompressorOffer>& off
     QLabel* lblFrames = PlainLabel(QStringLiteral("frames"), this);
     const QString keyFrameTip = QStringLiteral(
         "A frame that decodes on its own at least this often: players seek faster in the movie, "
-        "and the file grows.");
+        "and the file grows. Unchecked, there is one every two seconds of movie.");
     chkKeyFrameEvery->setToolTip(keyFrameTip);
     spnKeyFrameEvery->setToolTip(keyFrameTip);
     spnKeyFrameEvery->setAccessibleName(QStringLiteral("Key frame every, in frames"));

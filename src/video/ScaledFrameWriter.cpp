@@ -3,10 +3,7 @@
 
 #include "video/AviErrors.h"
 #include "video/ParallelJobs.h"
-
-extern "C" {
-#include <libavutil/opt.h>
-}
+#include "video/ScalerContext.h"
 
 #include <algorithm>
 
@@ -41,26 +38,6 @@ bool DescribeBitmap(AVFrame& frame, const BitmapFormat& format, const uint8_t* d
     if (format.BitCount == 8)
         frame.data[1] = reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(format.Palette.data()));
     return true;
-}
-
-struct Frame {
-    int width;
-    int height;
-    AVPixelFormat format;
-};
-
-// Null when libswscale cannot convert between the two.
-SwsContextUPtr MakeScaler(Frame from, Frame to, int flags, int threads) {
-    SwsContextUPtr scaler(sws_alloc_context());
-    SwsContext* s = scaler.get();
-    if (s == nullptr || av_opt_set_int(s, "srcw", from.width, 0) < 0 ||
-        av_opt_set_int(s, "srch", from.height, 0) < 0 ||
-        av_opt_set_int(s, "src_format", from.format, 0) < 0 || av_opt_set_int(s, "dstw", to.width, 0) < 0 ||
-        av_opt_set_int(s, "dsth", to.height, 0) < 0 || av_opt_set_int(s, "dst_format", to.format, 0) < 0 ||
-        av_opt_set_int(s, "sws_flags", flags, 0) < 0 || av_opt_set_int(s, "threads", threads, 0) < 0 ||
-        sws_init_context(s, nullptr, nullptr) < 0)
-        return nullptr;
-    return scaler;
 }
 
 } // namespace
@@ -104,8 +81,8 @@ int32_t ScaledFrameWriter::Create(const BitmapFormat& picture, const BitmapForma
     // exact area mean, against under 1 now). Its planar RGB output holds the pixels it would write
     // into packed rows at full colour resolution, for two thirds of the work; the packing afterwards
     // only moves bytes.
-    const Frame from{picture.Width, picture.Height, PixelFormatOf(picture)};
-    const Frame to{scaled.Width, scaled.Height, AV_PIX_FMT_GBRP};
+    const ScalerSide from{picture.Width, picture.Height, PixelFormatOf(picture)};
+    const ScalerSide to{scaled.Width, scaled.Height, AV_PIX_FMT_GBRP};
     const int flags = SWS_AREA | SWS_FULL_CHR_H_INP | SWS_FULL_CHR_H_INT;
     created->scaler_ = MakeScaler(from, to, flags, threads);
     // A scaler whose threads cannot be started (a task limit) is refused; one thread needs none.

@@ -96,6 +96,25 @@ TEST_F(BatchCommandLineTest, EachOptionIsReadIntoTheMoviesChoices) {
         {{"--overwrite"}, Expected([](BatchChoices& c) { c.overwrite = true; })},
         {{"--quiet"}, Expected([](BatchChoices& c) { c.quiet = true; })},
         {{"--fps", "10", "--fps", "12"}, Expected([](BatchChoices& c) { c.framesPerSecond = 12; })},
+        {{"--compressor", "h264", "--keyframe-every", "1"}, Expected([](BatchChoices& c) {
+             c.compression.fccHandler = *CompressorNamed("h264");
+             c.compression.useKeyFrameEvery = true;
+             c.compression.keyFrameEvery = 1;
+         })},
+        {{"--keyframe-every=9999", "--compressor", "mpeg4"}, Expected([](BatchChoices& c) {
+             c.compression.fccHandler = *CompressorNamed("mpeg4");
+             c.compression.useKeyFrameEvery = true;
+             c.compression.keyFrameEvery = 9999;
+         })},
+        {{"--data-rate", "1"}, Expected([](BatchChoices& c) {
+             c.compression.useDataRate = true;
+             c.compression.bytesPerSecond = 1024;
+         })},
+        {{"--compressor", "h264", "--data-rate", "2097151"}, Expected([](BatchChoices& c) {
+             c.compression.fccHandler = *CompressorNamed("h264");
+             c.compression.useDataRate = true;
+             c.compression.bytesPerSecond = 2097151 * 1024;
+         })},
         {{"--order", "time"}, Expected([](BatchChoices& c) { c.byCaptureTime = true; })},
         {{"--order=Time"}, Expected([](BatchChoices& c) { c.byCaptureTime = true; })},
         {{"--order", "name"}, Expected()},
@@ -158,6 +177,24 @@ TEST_F(BatchCommandLineTest, MistakesAreRefusedWithOneLineAndExitStatus2) {
          "--quality '-1': a whole number from 0 to 100"},
         {{"--make-movie", "out.avi", "--quality", "7.5", "shots"},
          "--quality '7.5': a whole number from 0 to 100"},
+        {{"--make-movie", "out.avi", "--compressor", "h264", "--keyframe-every", "0", "shots"},
+         "--keyframe-every '0': a whole number of frames from 1 to 9999"},
+        {{"--make-movie", "out.avi", "--compressor", "h264", "--keyframe-every", "10000", "shots"},
+         "--keyframe-every '10000': a whole number of frames from 1 to 9999"},
+        {{"--make-movie", "out.avi", "--compressor", "h264", "--keyframe-every", "12abc", "shots"},
+         "--keyframe-every '12abc': a whole number of frames from 1 to 9999"},
+        {{"--make-movie", "out.avi", "--keyframe-every", "30", "shots"},
+         "--keyframe-every '30': mjpeg makes every frame a key frame; mpeg4 and h264 take an interval"},
+        {{"--make-movie", "out.avi", "--compressor", "ffv1", "--keyframe-every", "30", "shots"},
+         "--keyframe-every '30': ffv1 makes every frame a key frame"},
+        {{"--make-movie", "out.avi", "--data-rate", "0", "shots"},
+         "--data-rate '0': a whole number of KB a second from 1 to 2097151"},
+        {{"--make-movie", "out.avi", "--data-rate", "2097152", "shots"},
+         "--data-rate '2097152': a whole number of KB a second from 1 to 2097151"},
+        {{"--make-movie", "out.avi", "--data-rate", "-5", "shots"},
+         "--data-rate '-5': a whole number of KB a second"},
+        {{"--make-movie", "out.avi", "--compressor", "full", "--data-rate", "500", "shots"},
+         "--data-rate '500': full has no data rate; mjpeg, mpeg4 and h264 take one"},
         {{"--make-movie", "out.avi", "--every", "0", "shots"}, "--every '0': a whole number from 1 to 100"},
         {{"--make-movie", "out.avi", "--every", "101", "shots"}, "--every '101': a whole number from 1 to 100"},
         {{"--make-movie", "out.avi", "--every", "2.5", "shots"}, "--every '2.5': a whole number from 1 to 100"},
@@ -264,6 +301,16 @@ TEST_F(BatchCommandLineTest, TheMoviesTypeComesFromTheEndingOfItsName) {
     }
 }
 
+// An MP4 movie's compressor comes from its name when none is named: the key-frame interval is
+// taken for it.
+TEST_F(BatchCommandLineTest, AnMp4MovieTakesAKeyFrameIntervalWithoutACompressorNamed) {
+    const StartRequest r = Read({"--make-movie", "out.mp4", "--keyframe-every", "10", "shots"});
+    EXPECT_EQ(r.action, StartAction::MakeMovie) << r.errors.toStdString();
+    EXPECT_EQ(r.movie.compression.fccHandler, *CompressorNamed("h264"));
+    EXPECT_TRUE(r.movie.compression.useKeyFrameEvery);
+    EXPECT_EQ(r.movie.compression.keyFrameEvery, 10);
+}
+
 TEST_F(BatchCommandLineTest, AnExistingMovieIsReplacedOnlyWithOverwrite) {
     const StartRequest r = Read({"--make-movie", "old.avi", "--overwrite", "shots"});
     EXPECT_EQ(r.action, StartAction::MakeMovie) << r.errors.toStdString();
@@ -283,6 +330,10 @@ TEST_F(BatchCommandLineTest, MovieOptionsWithoutMakeMovieAreRefusedForTheWindow)
     }
     EXPECT_EQ(Read({"--fps", "12", "shots"}).errors,
               "flickbrook: --fps is for a movie made with --make-movie\n");
+    EXPECT_EQ(Read({"--keyframe-every", "12", "shots"}).errors,
+              "flickbrook: --keyframe-every is for a movie made with --make-movie\n");
+    EXPECT_EQ(Read({"--data-rate=500", "shots"}).errors,
+              "flickbrook: --data-rate is for a movie made with --make-movie\n");
     EXPECT_EQ(Read({"--order", "time", "shots"}).errors,
               "flickbrook: --order is for a movie made with --make-movie\n");
     // After "--" everything is a folder name, also a word that looks like the option.
@@ -295,6 +346,7 @@ TEST_F(BatchCommandLineTest, HelpNamesTheMovieOptionsAndTheCompressorsThisBuildH
     const StartRequest help = Read({"--help"});
     for (const char* part : {"--make-movie <movie>", ".mp4", "--fps <n>", "--compressor <name>", "--quality <q>",
                              "--every <n>", "--range <A-B>", "--reverse", "--size <WxH>", "--smooth-flicker",
+                             "--keyframe-every <n>", "--data-rate <kbps>",
                              "--no-check", "--overwrite", "--quiet", "--order <name|time>"})
         EXPECT_TRUE(help.output.contains(QLatin1String(part))) << part;
     for (const QString& name : AvailableCompressorNames())

@@ -37,6 +37,14 @@ CompressionChoice Compression(const char* fourCC, int quality = 7500,
     return c;
 }
 
+CompressionChoice WithKeyFramesAndDataRate(CompressionChoice c, int keyFrameEvery, int bytesPerSecond) {
+    c.useKeyFrameEvery = true;
+    c.keyFrameEvery = keyFrameEvery;
+    c.useDataRate = true;
+    c.bytesPerSecond = bytesPerSecond;
+    return c;
+}
+
 class BatchMovieTest : public MovieFixture {
 protected:
     void SetUp() override {
@@ -145,6 +153,16 @@ TEST_F(BatchMovieTest, TheCommandLinesMovieIsTheWindowsMovieByteForByte) {
          {"--size", "1280x720", "--compressor", "mpeg4"},
          Compression("XVID", 7500, FrameSizeFit::Fit1280x720),
          3},
+        {"key frames and data rate",
+         "plain",
+         {"--compressor", "h264", "--keyframe-every", "4", "--data-rate", "20"},
+         WithKeyFramesAndDataRate(Compression("H264"), 4, 20 * 1024),
+         9},
+        {"key frames and data rate, MPEG-4",
+         "plain",
+         {"--compressor", "mpeg4", "--keyframe-every", "2", "--data-rate", "8"},
+         WithKeyFramesAndDataRate(Compression("XVID"), 2, 8 * 1024),
+         9},
         {"MP4, H.264 unless told otherwise", "plain", {}, Compression("H264"), 9, "mp4"},
         {"MP4 backwards, with a gap", "mixed", {"--reverse", "--compressor", "mpeg4"}, Compression("XVID"), 4,
          "mp4"},

@@ -222,6 +222,31 @@ TEST_F(PictureReadAheadTest, HeldPicturesStayWithinTheBudgetAndTheNextOneIsNever
     }
 }
 
+// A movie whose compressor needs the room lowers the budget once the read-ahead is under way.
+TEST_F(PictureReadAheadTest, ALowerBudgetLetsGoOfSparesAndReadsFewerAhead) {
+    const std::vector<QString> paths = WritePictures(6);
+    PictureReadAhead readAhead({.Workers = 4});
+    BitmapPicture surface;
+    LoadPictureForSaving(paths[5], surface);
+    readAhead.ExpectForSaving({paths[0]});
+    readAhead.WaitUntilSettled();
+    ASSERT_TRUE(readAhead.TakeForSaving(paths[0], surface));
+    ASSERT_GT(readAhead.HeldBytes(), 0u) << "the caller's old pixels are kept as a spare";
+
+    readAhead.SetBudgetBytes(0);
+    EXPECT_EQ(readAhead.HeldBytes(), 0u);
+
+    const size_t onePicture = SavingBytes(136, 78); // the largest of them
+    readAhead.SetBudgetBytes(onePicture);
+    const std::vector<QString> rest(paths.begin() + 1, paths.end());
+    readAhead.ExpectForSaving(rest);
+    for (const QString& path : rest) {
+        readAhead.WaitUntilSettled();
+        EXPECT_LE(readAhead.HeldBytes(), onePicture);
+        EXPECT_TRUE(readAhead.TakeForSaving(path, surface)) << "the next picture is never held back";
+    }
+}
+
 TEST_F(PictureReadAheadTest, APictureLargerThanTheBudgetIsLeftToTheCaller) {
     WriteTestJpeg(Path("large.jpg"), 400, 300, 1);
     WriteTestJpeg(Path("small.jpg"), 40, 30, 2);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Frame positions: skipped positions stay empty frames so later frames keep their time, and key
-// frames fall where the options and the write flags put them.
+// frames fall where the options and the frame rate put them.
 #include "video/Compressors.h"
 #include "video/MovieChecks.h"
 #include "video/MovieSession.h"
@@ -76,15 +76,15 @@ struct KeyFrameCase {
     const char* handler;
     bool intervalChosen;
     uint32_t interval;
-    uint32_t writeFlags;
+    uint32_t rate; // frames a second
+    int32_t frames;
     std::vector<size_t> keyFrames;
 };
 
 std::string Describe(const KeyFrameCase& c) {
     std::string name = c.handler;
     name += c.intervalChosen ? "_every" + std::to_string(c.interval) : "_nointerval";
-    name += c.writeFlags != 0 ? "_keyflag" : "_noflag";
-    return name;
+    return name + "_" + std::to_string(c.rate) + "fps";
 }
 void PrintTo(const KeyFrameCase& c, std::ostream* os) {
     *os << Describe(c);
@@ -92,7 +92,9 @@ void PrintTo(const KeyFrameCase& c, std::ostream* os) {
 
 class KeyFrameTest : public VideoLibraryTest, public ::testing::WithParamInterface<KeyFrameCase> {};
 
-TEST_P(KeyFrameTest, KeyFramesFollowTheChosenIntervalElseTheWriteFlags) {
+// The movie command flags every frame a key frame; the compressors that predict frames place
+// their own.
+TEST_P(KeyFrameTest, KeyFramesFollowTheChosenIntervalElseTwoSecondsOfMovie) {
     const KeyFrameCase c = GetParam();
     if (!Available(c.handler)) GTEST_SKIP();
     AVI_SAVE_OPTIONS options = OptionsFor(vfw::MakeFourCC(c.handler));
@@ -105,36 +107,34 @@ TEST_P(KeyFrameTest, KeyFramesFollowTheChosenIntervalElseTheWriteFlags) {
     {
         MovieSession s(path);
         ASSERT_EQ(s.Open(), 0);
-        ASSERT_EQ(s.CreateStream(first), 0);
+        ASSERT_EQ(s.CreateStream(first, c.rate), 0);
         s.UseOptions(options);
         ASSERT_EQ(s.MakeCompressed(), 0);
         ASSERT_EQ(s.SetFormat(first), 0);
-        for (int32_t p = 0; p < 9; ++p) {
-            const TestBitmap frame = MakeTestBitmap(48, 32, p % 3);
-            ASSERT_EQ(AVIStreamWrite(s.compressed, p, 1, frame.bits.data(),
-                                     static_cast<int32_t>(frame.bits.size()), c.writeFlags, nullptr, nullptr),
-                      0);
-        }
+        for (int32_t p = 0; p < c.frames; ++p)
+            ASSERT_EQ(s.Write(p, MakeTestBitmap(48, 32, p % 3)), 0);
     }
     const AviLayout layout = LayoutOf(path);
     std::vector<size_t> keys;
     for (size_t i = 0; i < layout.index.size(); ++i)
         if (layout.index[i].IsKeyFrame()) keys.push_back(i);
     EXPECT_EQ(keys, c.keyFrames);
-    EXPECT_EQ(ProbeOf(path).video.readFrames, 9);
+    EXPECT_EQ(ProbeOf(path).video.readFrames, c.frames);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    KeyFrames, KeyFrameTest,
-    ::testing::Values(KeyFrameCase{"XVID", true, 4, AVIIF_KEYFRAME, {0, 4, 8}},
-                      KeyFrameCase{"XVID", false, 0, AVIIF_KEYFRAME, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-                      KeyFrameCase{"XVID", false, 0, 0, {0}},
-                      KeyFrameCase{"XVID", true, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-                      KeyFrameCase{"H264", true, 4, AVIIF_KEYFRAME, {0, 4, 8}},
-                      KeyFrameCase{"H264", false, 0, AVIIF_KEYFRAME, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-                      KeyFrameCase{"MJPG", false, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
-                      KeyFrameCase{"FFV1", false, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8}}),
-    [](const auto& info) { return Describe(info.param); });
+const std::vector<size_t> AllOfNine = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+
+INSTANTIATE_TEST_SUITE_P(KeyFrames, KeyFrameTest,
+                         ::testing::Values(KeyFrameCase{"XVID", true, 4, 15, 9, {0, 4, 8}},
+                                           KeyFrameCase{"XVID", true, 0, 15, 9, AllOfNine},
+                                           KeyFrameCase{"XVID", false, 0, 15, 61, {0, 30, 60}},
+                                           KeyFrameCase{"XVID", false, 0, 4, 30, {0, 12, 24}},
+                                           KeyFrameCase{"H264", true, 4, 15, 9, {0, 4, 8}},
+                                           KeyFrameCase{"H264", false, 0, 15, 61, {0, 30, 60}},
+                                           KeyFrameCase{"H264", false, 0, 25, 51, {0, 50}},
+                                           KeyFrameCase{"MJPG", false, 0, 15, 9, AllOfNine},
+                                           KeyFrameCase{"FFV1", false, 0, 15, 9, AllOfNine}),
+                         [](const auto& info) { return Describe(info.param); });
 
 TEST_F(VideoLibraryTest, PositionsOnlyGrow) {
     const std::string path = PathFor("order.avi");

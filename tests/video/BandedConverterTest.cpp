@@ -62,11 +62,9 @@ AVFrameUPtr MakeFrame(AVPixelFormat format, int width, int height) {
 }
 
 // What the encoder's single converter made of the whole picture.
-AVFrameUPtr Reference(const Bitmap& b, AVPixelFormat target) {
+AVFrameUPtr Reference(const Bitmap& b, AVPixelFormat target, AVChromaLocation chroma) {
     AVFrameUPtr frame = MakeFrame(target, b.format.Width, b.format.Height);
-    SwsContextUPtr converter(sws_getContext(b.format.Width, b.format.Height, PixelFormatOf(b.format),
-                                            b.format.Width, b.format.Height, target, SWS_BILINEAR, nullptr,
-                                            nullptr, nullptr));
+    const SwsContextUPtr converter = BandedConverter::MakeConverter(b.format, b.format.Height, target, chroma);
     const int stride = b.format.RowStride;
     const uint8_t* rows[4] = {b.format.TopDown
                                   ? b.rows.data()
@@ -98,20 +96,30 @@ class BandedConverterTest : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(BandedConverterTest, BandsMakeTheFrameOneConverterMakes) {
     const ConversionCase c = GetParam();
-    for (AVPixelFormat target : {AV_PIX_FMT_YUV420P, AV_PIX_FMT_BGR0, AV_PIX_FMT_RGB24})
+    struct Target {
+        AVPixelFormat format;
+        AVChromaLocation chroma;
+    };
+    for (const Target target : {Target{AV_PIX_FMT_YUV420P, AVCHROMA_LOC_CENTER},
+                                Target{AV_PIX_FMT_YUV420P, AVCHROMA_LOC_LEFT},
+                                Target{AV_PIX_FMT_BGR0, AVCHROMA_LOC_UNSPECIFIED},
+                                Target{AV_PIX_FMT_RGB24, AVCHROMA_LOC_UNSPECIFIED}})
         for (int bitCount : {8, 24, 32})
             for (bool topDown : {false, true})
                 for (int bands : {0, 3, 8}) {
-                    SCOPED_TRACE(std::string(av_get_pix_fmt_name(target)) + " from " +
-                                 std::to_string(bitCount) + " bits, " + (topDown ? "top-down" : "bottom-up") +
-                                 ", bands " + std::to_string(bands));
+                    SCOPED_TRACE(std::string(av_get_pix_fmt_name(target.format)) + " " +
+                                 av_chroma_location_name(target.chroma) + " from " + std::to_string(bitCount) +
+                                 " bits, " + (topDown ? "top-down" : "bottom-up") + ", bands " +
+                                 std::to_string(bands));
                     const Bitmap b = MakeBitmap(c.width, c.height, bitCount, topDown);
                     const std::unique_ptr<BandedConverter> converter =
-                        BandedConverter::Create(b.format, target, SWS_BILINEAR, bands);
+                        BandedConverter::Create(b.format, target.format, target.chroma, bands);
                     ASSERT_NE(converter, nullptr);
-                    const AVFrameUPtr frame = MakeFrame(target, c.width, c.height);
+                    const AVFrameUPtr frame = MakeFrame(target.format, c.width, c.height);
                     ASSERT_TRUE(converter->Convert(b.rows.data(), *frame));
-                    EXPECT_EQ(FirstDifference(*Reference(b, target), *frame, c.width, c.height), "");
+                    EXPECT_EQ(FirstDifference(*Reference(b, target.format, target.chroma), *frame, c.width,
+                                              c.height),
+                              "");
                 }
 }
 
@@ -127,10 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BandedConverterTest,
 
 TEST(BandedConverter, SplitsWherePicturesAreTallEnoughAndKeepsOddHeightsWhole) {
     const Bitmap tall = MakeBitmap(1920, 1080, 24, false);
-    EXPECT_EQ(BandedConverter::Create(tall.format, AV_PIX_FMT_YUV420P, SWS_BILINEAR, 8)->BandCount(), 8u);
+    EXPECT_EQ(BandedConverter::Create(tall.format, AV_PIX_FMT_YUV420P, AVCHROMA_LOC_CENTER, 8)->BandCount(), 8u);
     const Bitmap odd = MakeBitmap(1920, 1081, 24, false);
-    EXPECT_EQ(BandedConverter::Create(odd.format, AV_PIX_FMT_YUV420P, SWS_BILINEAR, 8)->BandCount(), 1u);
-    EXPECT_GT(BandedConverter::Create(odd.format, AV_PIX_FMT_BGR0, SWS_BILINEAR, 8)->BandCount(), 1u);
+    EXPECT_EQ(BandedConverter::Create(odd.format, AV_PIX_FMT_YUV420P, AVCHROMA_LOC_CENTER, 8)->BandCount(), 1u);
+    EXPECT_GT(BandedConverter::Create(odd.format, AV_PIX_FMT_BGR0, AVCHROMA_LOC_UNSPECIFIED, 8)->BandCount(), 1u);
 }
 
 } // namespace

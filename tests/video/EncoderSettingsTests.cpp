@@ -72,8 +72,9 @@ TEST(EncoderSettings, ThreadsAreBoundedByFrameSize) {
     }
 }
 
-// x264 keeps its own threads and look-ahead while they fit; beyond that all threads work on one
-// frame, looking ahead only where frames are not all key frames, and never further than fits.
+// x264 keeps its own threads and look-ahead while they fit; beyond that all threads (eight at
+// most) work on one frame, looking ahead only where frames are not all key frames, and never
+// further than fits.
 TEST(EncoderSettings, X264RunsSlicedWithTheLookaheadThatFitsForLargeFrames) {
     struct Case {
         int width;
@@ -87,15 +88,37 @@ TEST(EncoderSettings, X264RunsSlicedWithTheLookaheadThatFitsForLargeFrames) {
         {1920, 1080, 15, true, false, -1}, {1920, 1080, 15, false, false, -1},
         {1920, 1080, 64, true, true, 0},   {3840, 2160, 15, false, true, 10},
         {3840, 2160, 15, true, true, 0},   {3840, 2160, 2, false, false, -1},
-        {6000, 4000, 15, true, true, 0},   {6000, 4000, 15, false, true, 2},
-        {6000, 4000, 1, false, true, 2},   {12000, 8000, 15, false, true, 0},
+        {6000, 4000, 15, true, true, 0},   {6000, 4000, 15, false, true, 1},
+        {6000, 4000, 1, false, true, 1},   {12000, 8000, 15, false, true, 0},
     };
     for (const Case& c : cases) {
         const X264Limits limits = X264LimitsFor(c.width, c.height, c.cores, c.keyFramesOnly);
         EXPECT_EQ(limits.SlicedThreads, c.sliced)
             << c.width << "x" << c.height << ", " << c.cores << " cores";
         EXPECT_EQ(limits.Lookahead, c.lookahead) << c.width << "x" << c.height << ", " << c.cores << " cores";
+        EXPECT_EQ(limits.Threads, c.sliced ? std::min(c.cores, 8) : 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// What the movie command leaves room for: nothing for uncompressed frames, and for the encoders of
+// predicted frames at most what the memory plan gives them, whatever the frame size.
+TEST(EncoderSettings, CompressorsHoldNoMoreThanTheirBudget) {
+    for (const char* handler : {"XVID", "H264"}) {
+        const Compressor* compressor = FindCompressor(MakeFourCC(handler));
+        if (compressor == nullptr) continue;
+        const EncoderSettings settings = SettingsFromOptions(*compressor, AVI_SAVE_OPTIONS{});
+        for (const auto& [width, height] : {std::pair{1920, 1080}, {3840, 2160}, {6000, 4000}}) {
+            const int64_t held = CompressorHeldBytes(*compressor, settings, width, height);
+            const int64_t frame = int64_t{width} * height * 3 / 2;
+            EXPECT_GT(held, frame) << handler << " " << width << "x" << height;
+            EXPECT_LE(held, EncoderMemoryBudget(width, height) + frame) << handler << " " << width << "x" << height;
+        }
+    }
+    EXPECT_EQ(CompressorHeldBytes(*FindCompressor(FullFramesHandler), EncoderSettings{}, 6000, 4000), 0);
 }
 
 } // namespace

@@ -134,8 +134,10 @@ QString ProbeMovie(const QString& path, ProbedMovie& movie) {
 }
 
 QString DecodeBgr24(const QString& path, QByteArray& pixels) {
+    // ffmpeg's own conversion to RGB rounds down (about a level and a half) and blurs the chroma;
+    // these flags make it exact, so that what a test sees is the movie's error alone.
     return RunTool(QStringLiteral("ffmpeg"),
-                   {"-v", "error", "-nostdin", "-i", path, "-fps_mode", "passthrough", "-f", "rawvideo",
-                    "-pix_fmt", "bgr24", "-"},
+                   {"-v", "error", "-nostdin", "-i", path, "-fps_mode", "passthrough", "-sws_flags",
+                    "bicubic+accurate_rnd+full_chroma_int", "-f", "rawvideo", "-pix_fmt", "bgr24", "-"},
                    pixels);
 }

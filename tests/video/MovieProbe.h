@@ -28,7 +28,7 @@ struct ProbedMovie {
 QString ProbeMovie(const QString& path, ProbedMovie& movie);
 
 // Every decoded frame as top-row-first BGR24 (width * 3 bytes per row), frames one after the other,
-// exactly as decoded (no frames repeated for empty positions).
+// exactly as decoded (no frames repeated for empty positions), converted to RGB with exact rounding.
 QString DecodeBgr24(const QString& path, QByteArray& pixels);
 
 // Runs a program with arguments; exit code 0 and its standard output, or the error text. Unless
