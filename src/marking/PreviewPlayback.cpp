@@ -83,7 +83,7 @@ void fMain::ExpectPlayback(PlaybackRun& run) {
     std::vector<QString> paths;
     for (const int k : wanted)
         paths.push_back(PictureFiles[static_cast<size_t>(run.order.At(k))]);
-    Previews().ExpectAhead(paths, imgPreview->size());
+    Previews().ExpectAhead(paths, imgPreview->ViewSize());
     run.expected = std::move(wanted);
 }
 
@@ -96,7 +96,7 @@ void fMain::StopPlayback() {
     // Browsing goes on from the picture shown, with its neighbours read ahead again.
     if (!Busy)
         Guard(ErrorRule::GoOnSilently, [this] {
-            Previews().ExpectAround(PictureFiles, HScroll1->Max() + 1, HScroll1->Value(), imgPreview->size());
+            Previews().ExpectAround(PictureFiles, HScroll1->Max() + 1, HScroll1->Value(), imgPreview->ViewSize());
         });
 }
 
@@ -104,7 +104,7 @@ void fMain::PlaybackTick() {
     if (!Playing()) return;
     PlaybackRun& run = *playback_;
     const double seconds = static_cast<double>(run.clock.nsecsElapsed()) / 1e9;
-    const QSize view = imgPreview->size();
+    const QSize view = imgPreview->ViewSize();
     auto pathOf = [&](int k) {
         const int position = run.order.At(k);
         return position < 0 ? QString() : PictureFiles[static_cast<size_t>(position)];

@@ -21,7 +21,8 @@ RunTempFolder::RunTempFolder(const QString& shared) {
     const std::string folder = NativeName(shared).toStdString();
     RemoveLeftovers(folder, Prefix);
     int error = 0;
-    for (int attempt = 0; attempt < 10; ++attempt) {
+    // Each attempt lost to a cleaner of a run starting at the same moment gets another name.
+    for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = folder + '/' + Prefix + "XXXXXX";
         if (mkdtemp(name.data()) == nullptr) {
             error = errno;
@@ -30,10 +31,12 @@ RunTempFolder::RunTempFolder(const QString& shared) {
         const int fd = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) {
             error = errno;
+            // Gone already: another run's cleaner took it for a leftover before it was opened.
+            if (error == ENOENT) continue;
             rmdir(name.c_str());
             break;
         }
-        // Removed by a cleaner that came between the two calls: another name.
+        // Removed by a cleaner that came between the calls: another name.
         if (!HoldWhileRunning(fd)) {
             close(fd);
             continue;
