@@ -28,7 +28,7 @@ void ConvertLikeAMovie(const cDIB& dib) {
     if (vfw::ReadBitmapFormat(dib.PointerToBitmapInfo(), dib.SizeBitmapInfo(), format) != vfw::AVIERR_OK) return;
     if (format.ImageSize > dib.SizeImage() || int64_t{format.Width} * format.Height > MaxConvertedPixels) return;
     // One band: helper threads would only slow every run down.
-    const auto converter = vfw::BandedConverter::Create(format, AV_PIX_FMT_YUV420P, SWS_BILINEAR, 1);
+    const auto converter = vfw::BandedConverter::Create(format, AV_PIX_FMT_YUV420P, AVCHROMA_LOC_CENTER, 1);
     if (!converter) return;
     vfw::AVFrameUPtr frame(av_frame_alloc());
     frame->format = AV_PIX_FMT_YUV420P;
