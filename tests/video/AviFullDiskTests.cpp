@@ -2,16 +2,12 @@
 // A disk that fills up during a movie, for real: a small file system of its own. The frames that
 // reached the disk whole stay, indexed and counted as a movie of that length would be.
 #include "video/Compressors.h"
+#include "video/FilledDisk.h"
 #include "video/MovieChecks.h"
 #include "video/MovieSession.h"
 #include "video/SmallDisk.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSettings>
-#include <fcntl.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,18 +31,6 @@ int32_t PositionOf(int written) {
     return written + written / 5;
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
-    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = in >= 0 && out >= 0;
-    char buffer[65536];
-    for (ssize_t n = 0; ok && (n = read(in, buffer, sizeof buffer)) > 0;)
-        ok = write(out, buffer, static_cast<size_t>(n)) == n;
-    if (in >= 0) close(in);
-    if (out >= 0) close(out);
-    return ok;
-}
-
 class FullDiskTest : public VideoLibraryTest, public ::testing::WithParamInterface<FullDiskCase> {};
 
 TEST_P(FullDiskTest, WholeFramesStayIndexedAndCounted) {
@@ -66,36 +50,21 @@ TEST_P(FullDiskTest, WholeFramesStayIndexedAndCounted) {
         s.UseOptions(OptionsOf(c));
         if (result == 0) result = s.MakeCompressed();
         if (result == 0) result = s.SetFormat(first);
-        int written = 0;
-        for (; result == 0 && written < 100000; ++written)
-            result = s.Write(PositionOf(written), MakeTestBitmap(160, 120, written % 7));
-        const QStringList releases = s.ReleaseAllReporting();
-        struct statvfs fs {};
-        statvfs(disk.c_str(), &fs);
-        QSettings out(QString::fromStdString(facts), QSettings::IniFormat);
-        out.setValue("written", written - 1);
-        out.setValue("lastResult", result);
-        out.setValue("releases", releases);
-        out.setValue("files",
-                     QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size());
-        out.setValue("freeBytes", static_cast<qlonglong>(fs.f_bavail * fs.f_frsize));
-        out.setValue("totalBytes", static_cast<qlonglong>(fs.f_blocks * fs.f_frsize));
-        out.setValue("movieBytes", static_cast<qlonglong>(QFile(QString::fromStdString(path)).size()));
-        out.sync();
-        CopyFile(path, kept);
+        FillDisk(s, result, path, [&](int i) { return MakeTestBitmap(160, 120, i % 7); }, PositionOf, facts,
+                 kept);
     });
     if (run == SmallDiskRun::Unavailable) GTEST_SKIP() << "no file system of our own can be mounted here";
     ASSERT_EQ(run, SmallDiskRun::Ran);
 
-    QSettings in(QString::fromStdString(facts), QSettings::IniFormat);
-    const int written = in.value("written").toInt();
+    const FilledDisk left = ReadFilledDisk(facts);
+    const int written = left.written;
     EXPECT_GT(written, 5) << "the disk should hold a few frames";
-    EXPECT_EQ(in.value("lastResult").toInt(), AVIERR_FILEWRITE) << "the disk filled up";
-    EXPECT_EQ(in.value("releases").toStringList(), (QStringList{"1", "0", QString::number(AVIERR_FILEWRITE)}))
+    EXPECT_EQ(left.lastResult, AVIERR_FILEWRITE) << "the disk filled up";
+    EXPECT_EQ(left.releases, (QStringList{"1", "0", QString::number(AVIERR_FILEWRITE)}))
         << "the release that completes the movie says it is not all that was written";
-    EXPECT_EQ(in.value("files").toInt(), 1) << "nothing but the movie is left on the disk";
-    const qlonglong blocks = (in.value("movieBytes").toLongLong() + 4095) / 4096 * 4096;
-    EXPECT_GE(in.value("freeBytes").toLongLong() + blocks + 4096, in.value("totalBytes").toLongLong())
+    EXPECT_EQ(left.files, 1) << "nothing but the movie is left on the disk";
+    const qlonglong blocks = (left.movieBytes + 4095) / 4096 * 4096;
+    EXPECT_GE(left.freeBytes + blocks + 4096, left.totalBytes)
         << "the space held back for the index is given back";
 
     // The same frames on a disk with room, completed as usual: what the cut movie must equal.

@@ -2,6 +2,7 @@
 // An MP4 movie on a disk that fills up, for real: the frames that reached the disk whole stay,
 // with the index before them, and play in every reader.
 #include "video/Compressors.h"
+#include "video/FilledDisk.h"
 #include "video/IndependentReaders.h"
 #include "video/MovieChecks.h"
 #include "video/MovieSession.h"
@@ -9,9 +10,6 @@
 #include "video/SmallDisk.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSettings>
-#include <sys/statvfs.h>
 
 namespace {
 
@@ -57,31 +55,18 @@ TEST_P(Mp4FullDiskTest, WholeFramesStayIndexedBeforeThem) {
         s.UseOptions(OptionsOf(c));
         if (result == 0) result = s.MakeCompressed();
         if (result == 0) result = s.SetFormat(FrameOf(0));
-        int written = 0;
-        for (; result == 0 && written < 100000; ++written)
-            result = s.Write(PositionOf(written), FrameOf(written));
-        const QStringList releases = s.ReleaseAllReporting();
-        struct statvfs fs {};
-        statvfs(disk.c_str(), &fs);
-        QSettings out(QString::fromStdString(facts), QSettings::IniFormat);
-        out.setValue("written", written - 1);
-        out.setValue("lastResult", result);
-        out.setValue("releases", releases);
-        out.setValue("files", QDir(QString::fromStdString(disk)).entryList(QDir::Files | QDir::Hidden).size());
-        out.setValue("freeBytes", static_cast<qlonglong>(fs.f_bavail * fs.f_frsize));
-        out.sync();
-        QFile::copy(QString::fromStdString(path), QString::fromStdString(kept));
+        FillDisk(s, result, path, FrameOf, PositionOf, facts, kept);
     });
     if (run == SmallDiskRun::Unavailable) GTEST_SKIP() << "no file system of our own can be mounted here";
     ASSERT_EQ(run, SmallDiskRun::Ran);
 
-    QSettings in(QString::fromStdString(facts), QSettings::IniFormat);
-    const int written = in.value("written").toInt();
-    EXPECT_EQ(in.value("lastResult").toInt(), AVIERR_FILEWRITE) << "the disk filled up";
-    EXPECT_EQ(in.value("releases").toStringList(), (QStringList{"1", "0", QString::number(AVIERR_FILEWRITE)}))
+    const FilledDisk left = ReadFilledDisk(facts);
+    const int written = left.written;
+    EXPECT_EQ(left.lastResult, AVIERR_FILEWRITE) << "the disk filled up";
+    EXPECT_EQ(left.releases, (QStringList{"1", "0", QString::number(AVIERR_FILEWRITE)}))
         << "the release that completes the movie says it is not all that was written";
-    EXPECT_EQ(in.value("files").toInt(), 1) << "nothing but the movie is left on the disk";
-    EXPECT_GT(in.value("freeBytes").toLongLong(), 0) << "the space held back is given back";
+    EXPECT_EQ(left.files, 1) << "nothing but the movie is left on the disk";
+    EXPECT_GT(left.freeBytes, 0) << "the space held back is given back";
 
     // The same frames on a disk with room: what the cut movie must begin with.
     const std::string reference = PathFor("reference.mp4");
