@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "video/AviHeaderLayout.h"
 
+#include "video/FileAt.h"
+
 #include <cstring>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace vfw {
 
@@ -13,13 +14,9 @@ uint32_t LittleEndian32(const uint8_t* b) {
     return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
 }
 
-bool ReadExactly(int fd, int64_t offset, void* into, size_t size) {
-    return pread(fd, into, size, offset) == static_cast<ssize_t>(size);
-}
-
 bool HasPrefix(int fd, const RiffChunk& chunk, const char* prefix, size_t length) {
     char data[8] = {};
-    return chunk.Size >= length && ReadExactly(fd, chunk.Data(), data, length) &&
+    return chunk.Size >= length && ReadAllAt(fd, data, length, chunk.Data()) &&
            std::memcmp(data, prefix, length) == 0;
 }
 
@@ -55,7 +52,7 @@ bool RiffChunk::Is(const char* id) const {
 
 bool ReadRiffChunk(int fd, int64_t offset, RiffChunk& chunk) {
     uint8_t raw[8];
-    if (offset < 0 || !ReadExactly(fd, offset, raw, sizeof raw)) return false;
+    if (offset < 0 || !ReadAllAt(fd, raw, sizeof raw, offset)) return false;
     chunk.Offset = offset;
     std::memcpy(chunk.Id, raw, 4);
     chunk.Size = LittleEndian32(raw + 4);
@@ -68,7 +65,7 @@ bool HasListType(int fd, const RiffChunk& chunk, const char* type) {
 
 bool ReadUInt32At(int fd, int64_t offset, uint32_t& value) {
     uint8_t raw[4];
-    if (!ReadExactly(fd, offset, raw, sizeof raw)) return false;
+    if (!ReadAllAt(fd, raw, sizeof raw, offset)) return false;
     value = LittleEndian32(raw);
     return true;
 }
@@ -76,14 +73,14 @@ bool ReadUInt32At(int fd, int64_t offset, uint32_t& value) {
 bool WriteUInt32At(int fd, int64_t offset, uint32_t value) {
     const uint8_t raw[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                             static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    return pwrite(fd, raw, sizeof raw, offset) == static_cast<ssize_t>(sizeof raw);
+    return WriteAllAt(fd, raw, sizeof raw, offset);
 }
 
 bool ReadAviHeaderLayout(int fd, AviHeaderLayout& layout) {
     layout = AviHeaderLayout{};
     struct stat st {};
     char riff[12];
-    if (fstat(fd, &st) != 0 || !ReadExactly(fd, 0, riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+    if (fstat(fd, &st) != 0 || !ReadAllAt(fd, riff, sizeof riff, 0) || std::memcmp(riff, "RIFF", 4) != 0 ||
         std::memcmp(riff + 8, "AVI ", 4) != 0)
         return false;
     // The first part's own size may still be the placeholder of an unfinished file.

@@ -3,6 +3,7 @@
 
 #include "video/AviHeaderLayout.h"
 #include "video/AviRecords.h"
+#include "video/FileAt.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -104,16 +105,7 @@ public:
         U32(static_cast<uint32_t>(v >> 32));
     }
     size_t Size() const { return data_.size(); }
-    bool WriteAt(int fd, int64_t offset) const {
-        size_t done = 0;
-        while (done < data_.size()) {
-            const ssize_t n =
-                pwrite(fd, data_.data() + done, data_.size() - done, offset + static_cast<int64_t>(done));
-            if (n <= 0) return false;
-            done += static_cast<size_t>(n);
-        }
-        return true;
-    }
+    bool WriteAt(int fd, int64_t offset) const { return WriteAllAt(fd, data_.data(), data_.size(), offset); }
 
 private:
     std::vector<uint8_t> data_;

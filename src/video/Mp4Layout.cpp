@@ -2,11 +2,11 @@
 #include "video/Mp4Layout.h"
 
 #include "video/AviErrors.h"
+#include "video/FileAt.h"
 #include "video/Mp4Boxes.h"
 #include "video/Mp4TrackTemplate.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,28 +22,6 @@ constexpr int64_t DefaultExpectedPositions = 9000;
 constexpr int64_t HeaderAfterRoom = 16;
 constexpr uint8_t PlaceholderAndMdat[HeaderAfterRoom] = {0, 0, 0, 8, 'f', 'r', 'e', 'e',
                                                          0, 0, 0, 0, 'm', 'd', 'a', 't'};
-
-bool WriteAllAt(int fd, const uint8_t* data, size_t size, int64_t offset) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-bool ReadAllAt(int fd, uint8_t* data, size_t size, int64_t offset) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, data + done, size - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 std::vector<uint8_t> BoxHeader(uint32_t size, const char* type) {
     Mp4BoxWriter header;
