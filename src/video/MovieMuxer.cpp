@@ -110,8 +110,7 @@ int32_t MovieMuxer::Start(bool bottomUpRgb) {
 int32_t MovieMuxer::StoreFormatImageSize(uint32_t imageSize) {
     if (!started_ || failed_) return AVIERR_INTERNAL;
     // The header goes to the file now rather than with the first frame, so it can be patched there.
-    avio_flush(output_->Io());
-    if (output_->Io()->error < 0) {
+    if (!output_->Flush()) {
         failed_ = true;
         return AVIERR_FILEWRITE;
     }
@@ -128,6 +127,12 @@ int32_t MovieMuxer::StoreFormatImageSize(uint32_t imageSize) {
     return AVIERR_OK;
 }
 
+void MovieMuxer::Stamp(int64_t position, AVPacket& packet) const {
+    packet.stream_index = stream_->index;
+    packet.pts = packet.dts = av_rescale_q(position, positionBase_, stream_->time_base);
+    packet.duration = av_rescale_q(1, positionBase_, stream_->time_base);
+}
+
 int32_t MovieMuxer::WriteOne(int64_t position, AVPacket& packet) {
     // No frame reaches the file without room held back for its index entries: a disk that fills
     // up stops the movie here, with the room to finish the frames before.
@@ -138,9 +143,7 @@ int32_t MovieMuxer::WriteOne(int64_t position, AVPacket& packet) {
     // As the muxer flags it in the index; known here in case the index has to be made afresh.
     output_->NoteFrame(intraOnly_ || (packet.flags & AV_PKT_FLAG_KEY) != 0);
     ++packetsSent_;
-    packet.stream_index = stream_->index;
-    packet.pts = packet.dts = av_rescale_q(position, positionBase_, stream_->time_base);
-    packet.duration = av_rescale_q(1, positionBase_, stream_->time_base);
+    Stamp(position, packet);
     // av_write_frame leaves the packet (and a non-refcounted one's data) to us.
     if (av_write_frame(context_.get(), &packet) < 0) {
         failed_ = true;
@@ -154,9 +157,7 @@ int32_t MovieMuxer::WriteSample(int64_t position, AVPacket& packet) {
     AVIOContext* io = output_->Io();
     const bool keyFrame = (packet.flags & AV_PKT_FLAG_KEY) != 0;
     const int64_t offset = avio_tell(io);
-    packet.stream_index = stream_->index;
-    packet.pts = packet.dts = av_rescale_q(position, positionBase_, stream_->time_base);
-    packet.duration = av_rescale_q(1, positionBase_, stream_->time_base);
+    Stamp(position, packet);
     // Out to the file at once, so that the layout knows which samples are whole there: H.264
     // reaches it in another form (lengths before its units instead of start codes), so the size
     // is what the file took.

@@ -62,6 +62,8 @@ public:
 
 private:
     MovieMuxer() = default;
+    // The packet's stream, and its time and duration as one position, in the stream's time base.
+    void Stamp(int64_t position, AVPacket& packet) const;
     int32_t WriteOne(int64_t position, AVPacket& packet);
     int32_t WriteSample(int64_t position, AVPacket& packet);
     // How the file is cut to its last whole frame and indexed (MovieFileOutput::SetCut).
