@@ -13,24 +13,6 @@ namespace {
 
 using namespace vfw;
 
-struct FullDiskCase {
-    const char* handler;
-    uint32_t keyFrameEvery; // 0: every frame a key frame
-};
-
-void PrintTo(const FullDiskCase& c, std::ostream* os) {
-    *os << c.handler;
-}
-
-AVI_SAVE_OPTIONS OptionsOf(const FullDiskCase& c) {
-    return OptionsFor(MakeFourCC(c.handler), 7500, c.keyFrameEvery);
-}
-
-// Positions with a gap now and then, as skipped pictures leave them.
-int32_t PositionOf(int written) {
-    return written + written / 5;
-}
-
 class FullDiskTest : public VideoLibraryTest, public ::testing::WithParamInterface<FullDiskCase> {};
 
 TEST_P(FullDiskTest, WholeFramesStayIndexedAndCounted) {
@@ -50,8 +32,8 @@ TEST_P(FullDiskTest, WholeFramesStayIndexedAndCounted) {
         s.UseOptions(OptionsOf(c));
         if (result == 0) result = s.MakeCompressed();
         if (result == 0) result = s.SetFormat(first);
-        FillDisk(s, result, path, [&](int i) { return MakeTestBitmap(160, 120, i % 7); }, PositionOf, facts,
-                 kept);
+        const auto frame = [](int i) { return MakeTestBitmap(160, 120, i % 7); };
+        FillDisk(s, result, path, frame, FullDiskPosition, facts, kept);
     });
     if (run == SmallDiskRun::Unavailable) GTEST_SKIP() << "no file system of our own can be mounted here";
     ASSERT_EQ(run, SmallDiskRun::Ran);
@@ -77,12 +59,12 @@ TEST_P(FullDiskTest, WholeFramesStayIndexedAndCounted) {
         ASSERT_EQ(s.MakeCompressed(), 0);
         ASSERT_EQ(s.SetFormat(first), 0);
         for (int i = 0; i < written; ++i)
-            ASSERT_EQ(s.Write(PositionOf(i), MakeTestBitmap(160, 120, i % 7)), 0);
+            ASSERT_EQ(s.Write(FullDiskPosition(i), MakeTestBitmap(160, 120, i % 7)), 0);
     }
     const AviLayout cut = LayoutOf(kept);
     const AviLayout whole = LayoutOf(reference);
     EXPECT_EQ(IndexMismatch(cut), "");
-    ASSERT_EQ(cut.frames.size(), static_cast<size_t>(PositionOf(written - 1) + 1))
+    ASSERT_EQ(cut.frames.size(), static_cast<size_t>(FullDiskPosition(written - 1) + 1))
         << "every whole frame stays";
     ASSERT_EQ(cut.index.size(), whole.index.size());
     for (size_t i = 0; i < cut.index.size(); ++i) {

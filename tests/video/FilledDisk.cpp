@@ -25,6 +25,18 @@ bool CopyFile(const std::string& from, const std::string& to) {
 
 } // namespace
 
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+    *os << c.handler;
+}
+
+AVI_SAVE_OPTIONS OptionsOf(const FullDiskCase& c) {
+    return OptionsFor(vfw::MakeFourCC(c.handler), 7500, c.keyFrameEvery);
+}
+
+int32_t FullDiskPosition(int written) {
+    return written + written / 5;
+}
+
 void FillDisk(MovieSession& s, int32_t result, const std::string& moviePath,
               const std::function<TestBitmap(int)>& frame, const std::function<int32_t(int)>& position,
               const std::string& factsPath, const std::string& keptPath) {

@@ -5,7 +5,20 @@
 
 #include <QStringList>
 #include <functional>
+#include <ostream>
 #include <string>
+
+// The compressor a full-disk test writes its movie with.
+struct FullDiskCase {
+    const char* handler;
+    uint32_t keyFrameEvery; // 0: none chosen
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os);
+AVI_SAVE_OPTIONS OptionsOf(const FullDiskCase& c);
+// The position of the frame written `written`-th: a gap now and then, as pictures left out for
+// their size leave them.
+int32_t FullDiskPosition(int written);
 
 // What a movie written until its disk was full left behind, as the child that wrote it saw it.
 struct FilledDisk {

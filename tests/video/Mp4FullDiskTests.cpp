@@ -15,24 +15,6 @@ namespace {
 
 using namespace vfw;
 
-struct FullDiskCase {
-    const char* handler;
-    uint32_t keyFrameEvery; // 0: none chosen
-};
-
-void PrintTo(const FullDiskCase& c, std::ostream* os) {
-    *os << c.handler;
-}
-
-AVI_SAVE_OPTIONS OptionsOf(const FullDiskCase& c) {
-    return OptionsFor(MakeFourCC(c.handler), 7500, c.keyFrameEvery);
-}
-
-// Positions with a gap now and then, as pictures left out for their size leave them.
-int32_t PositionOf(int written) {
-    return written + written / 5;
-}
-
 TestBitmap FrameOf(int i) {
     return MakeTestBitmap(160, 120, i % 11);
 }
@@ -55,7 +37,7 @@ TEST_P(Mp4FullDiskTest, WholeFramesStayIndexedBeforeThem) {
         s.UseOptions(OptionsOf(c));
         if (result == 0) result = s.MakeCompressed();
         if (result == 0) result = s.SetFormat(FrameOf(0));
-        FillDisk(s, result, path, FrameOf, PositionOf, facts, kept);
+        FillDisk(s, result, path, FrameOf, FullDiskPosition, facts, kept);
     });
     if (run == SmallDiskRun::Unavailable) GTEST_SKIP() << "no file system of our own can be mounted here";
     ASSERT_EQ(run, SmallDiskRun::Ran);
@@ -78,7 +60,7 @@ TEST_P(Mp4FullDiskTest, WholeFramesStayIndexedBeforeThem) {
         ASSERT_EQ(s.MakeCompressed(), 0);
         ASSERT_EQ(s.SetFormat(FrameOf(0)), 0);
         for (int i = 0; i < written + 1; ++i)
-            ASSERT_EQ(s.Write(PositionOf(i), FrameOf(i)), 0);
+            ASSERT_EQ(s.Write(FullDiskPosition(i), FrameOf(i)), 0);
     }
     const Mp4Facts cut = Mp4FactsOf(kept);
     const Mp4Facts whole = Mp4FactsOf(reference);
@@ -97,7 +79,7 @@ TEST_P(Mp4FullDiskTest, WholeFramesStayIndexedBeforeThem) {
         EXPECT_EQ(cut.track.times[i], whole.track.times[i]) << "sample " << i;
         EXPECT_EQ(Mp4SampleData(kept, cut.track, i), Mp4SampleData(reference, whole.track, i)) << "sample " << i;
     }
-    const double seconds = (PositionOf(static_cast<int>(frames) - 1) + 1) / 15.0;
+    const double seconds = (FullDiskPosition(static_cast<int>(frames) - 1) + 1) / 15.0;
     EXPECT_NEAR(static_cast<double>(cut.track.mediaDuration) / cut.track.mediaTimescale, seconds, 1e-9);
 
     EXPECT_EQ(ProbeOf(kept).video.readFrames, static_cast<int64_t>(frames));
