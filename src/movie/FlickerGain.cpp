@@ -151,10 +151,10 @@ std::vector<Point> CentresSide(const std::vector<Point>& points, double distance
 FlickerWindow WindowAround(size_t count, size_t centre) {
     constexpr size_t Span = 2 * FlickerRadius + 1;
     // Centred where the sequence allows; at its ends a line through the nearest nine foretells the
-    // end frame better than one through the four beside it.
-    size_t first = centre >= FlickerRadius ? centre - FlickerRadius : 0;
-    if (count >= Span) first = std::min(first, count - Span);
-    return {first, std::min(count, first + Span)};
+    // end frame better than one through the four beside it. Fewer than nine are all of them.
+    if (count < Span) return {0, count};
+    const size_t first = std::min(centre >= FlickerRadius ? centre - FlickerRadius : 0, count - Span);
+    return {first, first + Span};
 }
 
 FlickerFit FitFlicker(std::span<const std::optional<double>> levels, size_t centre) {

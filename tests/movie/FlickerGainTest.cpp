@@ -79,6 +79,21 @@ TEST(FlickerGain, FlickerOnARampLeavesTheRamp) {
     EXPECT_LT(LargestDeviation(Smoothed(levels), ramp), 0.05);
 }
 
+TEST(FlickerGain, AShortMovieIsFittedWithAllItsFramesWhicheverWayItRuns) {
+    // Fewer frames than a window: each is fitted with every one of them, so a movie made in
+    // reverse gives each picture the gain it has forwards.
+    const double errors[] = {0.12, -0.10, 0.15, -0.08, 0.10, -0.14, 0.09, -0.12};
+    for (int count = 2; count <= 2 * FlickerRadius; ++count) {
+        const Levels levels = Sequence(count, [&](int i) { return 100 * (1 + errors[i]); });
+        const Levels reversed(levels.rbegin(), levels.rend());
+        const std::vector<double> forwards = FlickerGains(levels);
+        std::vector<double> backwards = FlickerGains(reversed);
+        std::reverse(backwards.begin(), backwards.end());
+        for (size_t i = 0; i < forwards.size(); ++i)
+            EXPECT_NEAR(forwards[i], backwards[i], 1e-9) << count << " frames, frame " << i;
+    }
+}
+
 // A value ratio for a change of light in stops.
 double Stops(double stops) {
     return std::pow(2.0, stops / 2.2);
