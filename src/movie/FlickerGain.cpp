@@ -157,6 +157,10 @@ FlickerWindow WindowAround(size_t count, size_t centre) {
     return {first, first + Span};
 }
 
+FlickerWindow FramesAround(size_t count, size_t frame) {
+    return {frame >= FlickerReach ? frame - FlickerReach : 0, std::min(count, frame + FlickerReach + 1)};
+}
+
 FlickerFit FitFlicker(std::span<const std::optional<double>> levels, size_t centre) {
     if (centre >= levels.size() || !levels[centre]) return {};
     auto pointsIn = [&](size_t first, size_t end) {
@@ -172,9 +176,8 @@ FlickerFit FitFlicker(std::span<const std::optional<double>> levels, size_t cent
     if (points.size() < 2) return {};
     const double own = std::log(std::max(*levels[centre], DarkestLevel));
     // The spread of the flicker is better known from every frame at hand than from the window's.
-    const size_t reach = 2 * FlickerRadius;
-    const double distance = OutlierDistance(
-        pointsIn(centre >= reach ? centre - reach : 0, std::min(levels.size(), centre + reach + 1)));
+    const FlickerWindow around = FramesAround(levels.size(), centre);
+    const double distance = OutlierDistance(pointsIn(around.First, around.End));
 
     const std::vector<Point> side = CentresSide(points, distance);
     std::vector<Point> neighbours;
@@ -199,9 +202,8 @@ FlickerFit FitFlicker(std::span<const std::optional<double>> levels, size_t cent
 std::vector<double> FlickerGains(std::span<const std::optional<double>> levels) {
     std::vector<double> gains(levels.size());
     for (size_t i = 0; i < levels.size(); ++i) {
-        const size_t first = i >= 2 * FlickerRadius ? i - 2 * FlickerRadius : 0;
-        const size_t end = std::min(levels.size(), i + 2 * FlickerRadius + 1);
-        gains[i] = FitFlicker(levels.subspan(first, end - first), i - first).Gain;
+        const FlickerWindow around = FramesAround(levels.size(), i);
+        gains[i] = FitFlicker(levels.subspan(around.First, around.End - around.First), i - around.First).Gain;
     }
     return gains;
 }

@@ -103,9 +103,9 @@ double Stops(double stops) {
 std::vector<FlickerFit> Fits(const Levels& levels) {
     std::vector<FlickerFit> fits;
     for (size_t i = 0; i < levels.size(); ++i) {
-        const size_t first = i >= 2 * FlickerRadius ? i - 2 * FlickerRadius : 0;
-        const size_t end = std::min(levels.size(), i + 2 * FlickerRadius + 1);
-        fits.push_back(FitFlicker(std::span(levels).subspan(first, end - first), i - first));
+        const FlickerWindow around = FramesAround(levels.size(), i);
+        fits.push_back(
+            FitFlicker(std::span(levels).subspan(around.First, around.End - around.First), i - around.First));
     }
     return fits;
 }
