@@ -15,7 +15,6 @@
 
 namespace {
 constexpr const char* ThreadName = "brightness";
-constexpr size_t Reach = 2 * FlickerRadius; // a frame is fitted with frames this far either side
 
 // Two keep well ahead of the frame loop, whose own read-ahead keeps the other cores busy while the
 // movie is made; more only take memory and processor time from it.
@@ -180,15 +179,14 @@ BrightnessPlot BrightnessSurvey::Plot() {
     const bool sizeKnown = entries_.front().Now == State::Done;
     std::vector<const BrightnessProfile*> window;
     for (size_t i = 0; i < count; ++i) {
-        const size_t first = i >= Reach ? i - Reach : 0;
-        const size_t end = std::min(count, i + Reach + 1);
+        const FlickerWindow around = FramesAround(count, i);
         if (!planned_[i] && sizeKnown &&
-            std::all_of(done.begin() + static_cast<std::ptrdiff_t>(first),
-                        done.begin() + static_cast<std::ptrdiff_t>(end), [](bool d) { return d; })) {
+            std::all_of(done.begin() + static_cast<std::ptrdiff_t>(around.First),
+                        done.begin() + static_cast<std::ptrdiff_t>(around.End), [](bool d) { return d; })) {
             window.clear();
-            for (size_t j = first; j < end; ++j)
+            for (size_t j = around.First; j < around.End; ++j)
                 window.push_back(UsableLocked(j));
-            planned_[i] = FitFrameFlicker(window, i - first);
+            planned_[i] = FitFrameFlicker(window, i - around.First);
         }
         BrightnessPoint& point = plot.points[i];
         if (const BrightnessProfile* profile = done[i] ? UsableLocked(i) : nullptr) {

@@ -151,10 +151,14 @@ std::vector<Point> CentresSide(const std::vector<Point>& points, double distance
 FlickerWindow WindowAround(size_t count, size_t centre) {
     constexpr size_t Span = 2 * FlickerRadius + 1;
     // Centred where the sequence allows; at its ends a line through the nearest nine foretells the
-    // end frame better than one through the four beside it.
-    size_t first = centre >= FlickerRadius ? centre - FlickerRadius : 0;
-    if (count >= Span) first = std::min(first, count - Span);
-    return {first, std::min(count, first + Span)};
+    // end frame better than one through the four beside it. Fewer than nine are all of them.
+    if (count < Span) return {0, count};
+    const size_t first = std::min(centre >= FlickerRadius ? centre - FlickerRadius : 0, count - Span);
+    return {first, first + Span};
+}
+
+FlickerWindow FramesAround(size_t count, size_t frame) {
+    return {frame >= FlickerReach ? frame - FlickerReach : 0, std::min(count, frame + FlickerReach + 1)};
 }
 
 FlickerFit FitFlicker(std::span<const std::optional<double>> levels, size_t centre) {
@@ -172,9 +176,8 @@ FlickerFit FitFlicker(std::span<const std::optional<double>> levels, size_t cent
     if (points.size() < 2) return {};
     const double own = std::log(std::max(*levels[centre], DarkestLevel));
     // The spread of the flicker is better known from every frame at hand than from the window's.
-    const size_t reach = 2 * FlickerRadius;
-    const double distance = OutlierDistance(
-        pointsIn(centre >= reach ? centre - reach : 0, std::min(levels.size(), centre + reach + 1)));
+    const FlickerWindow around = FramesAround(levels.size(), centre);
+    const double distance = OutlierDistance(pointsIn(around.First, around.End));
 
     const std::vector<Point> side = CentresSide(points, distance);
     std::vector<Point> neighbours;
@@ -199,9 +202,8 @@ FlickerFit FitFlicker(std::span<const std::optional<double>> levels, size_t cent
 std::vector<double> FlickerGains(std::span<const std::optional<double>> levels) {
     std::vector<double> gains(levels.size());
     for (size_t i = 0; i < levels.size(); ++i) {
-        const size_t first = i >= 2 * FlickerRadius ? i - 2 * FlickerRadius : 0;
-        const size_t end = std::min(levels.size(), i + 2 * FlickerRadius + 1);
-        gains[i] = FitFlicker(levels.subspan(first, end - first), i - first).Gain;
+        const FlickerWindow around = FramesAround(levels.size(), i);
+        gains[i] = FitFlicker(levels.subspan(around.First, around.End - around.First), i - around.First).Gain;
     }
     return gains;
 }

@@ -40,13 +40,21 @@ inline constexpr double MaxFlickerGain = 4.0;
 // The least OutlierDistance, in stops of light.
 inline constexpr double MinOutlierStops = 0.5;
 
-// The nine frames (or fewer, when there are fewer) that `centre` of `count` frames is fitted with:
-// [First, End).
+// Frames [First, End) of a sequence.
 struct FlickerWindow {
     size_t First = 0;
     size_t End = 0;
 };
+// The nine frames (or fewer, when there are fewer) that `centre` of `count` frames is fitted with.
 FlickerWindow WindowAround(size_t count, size_t centre);
+
+// A frame is fitted with the frames as far as this either side of it: at the movie's start and end
+// its window reaches that far to one side, and the spread of the flicker is judged over them all.
+inline constexpr size_t FlickerReach = 2 * FlickerRadius;
+
+// The frames of `count` that `frame` is fitted with, its own window and all: those FlickerReach or
+// nearer either side of it.
+FlickerWindow FramesAround(size_t count, size_t frame);
 
 struct FlickerFit {
     double Gain = 1.0;
@@ -54,8 +62,8 @@ struct FlickerFit {
 };
 
 // The fit of `levels[centre]`; `levels` holds the frames around it in movie order, as far as
-// twice the window's radius either side: those outside its window count only for the spread of
-// the flicker. Gain 1 when the centre is a gap or has no neighbour.
+// FlickerReach either side (see FramesAround): those outside its window count only for the spread
+// of the flicker. Gain 1 when the centre is a gap or has no neighbour.
 FlickerFit FitFlicker(std::span<const std::optional<double>> levels, size_t centre);
 inline double FlickerGain(std::span<const std::optional<double>> levels, size_t centre) {
     return FitFlicker(levels, centre).Gain;

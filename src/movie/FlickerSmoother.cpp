@@ -8,9 +8,6 @@
 #include <algorithm>
 
 namespace {
-// A frame near the movie's start or end is fitted with the nine frames nearest it, which may lie
-// all on one side of it.
-constexpr size_t WindowReach = 2 * FlickerRadius;
 // Read ahead beyond the window, so a source working ahead always has the next picture in hand.
 constexpr int ExtraAhead = FlickerRadius;
 } // namespace
@@ -21,7 +18,7 @@ FlickerSmoother::FlickerSmoother(std::unique_ptr<PictureLevels> levels, QSize fr
 FlickerSmoother::~FlickerSmoother() = default;
 
 int FlickerSmoother::AheadWanted() {
-    return static_cast<int>(WindowReach) + ExtraAhead;
+    return static_cast<int>(FlickerReach) + ExtraAhead;
 }
 
 void FlickerSmoother::Reach(const FlickerEntry& current, const std::vector<FlickerEntry>& ahead) {
@@ -37,7 +34,7 @@ void FlickerSmoother::Reach(const FlickerEntry& current, const std::vector<Flick
 
     window_.assign(behind_.begin(), behind_.end());
     centre_ = window_.size();
-    const size_t inWindow = std::min(wanted.size(), WindowReach + 1);
+    const size_t inWindow = std::min(wanted.size(), FlickerReach + 1);
     for (size_t i = 0; i < inWindow; ++i)
         window_.push_back(LevelOf(wanted[i]));
     // Only the entries the loop will still reach are worth keeping.
@@ -86,7 +83,7 @@ void FlickerSmoother::Leave(bool written) {
     record_.push_back(frame);
 
     behind_.push_back(written && !currentRepeats_ ? window_[centre_] : std::nullopt);
-    if (behind_.size() > WindowReach) behind_.pop_front();
+    if (behind_.size() > FlickerReach) behind_.pop_front();
     currentRepeats_ = false;
     currentFit_ = {};
 }

@@ -35,6 +35,7 @@ bool FramesAhead::TakeInto(const QString& path, BitmapPicture& surface) {
 void FramesAhead::LeaveRoomFor(int64_t compressorBytes, int64_t pictureBytes) {
     // Beside the read-ahead: the surface and the bitmap object, a picture each.
     const int64_t room = MovieBytes - ProgramBytes - 2 * pictureBytes - compressorBytes;
-    const int64_t budget = std::clamp(room, pictureBytes, static_cast<int64_t>(BudgetBytes));
+    // Not std::clamp: a picture larger than the whole budget would put its bounds the wrong way round.
+    const int64_t budget = std::min(std::max(room, pictureBytes), static_cast<int64_t>(BudgetBytes));
     if (budget < static_cast<int64_t>(BudgetBytes)) pictures_.SetBudgetBytes(static_cast<size_t>(budget));
 }

@@ -79,6 +79,21 @@ TEST(FlickerGain, FlickerOnARampLeavesTheRamp) {
     EXPECT_LT(LargestDeviation(Smoothed(levels), ramp), 0.05);
 }
 
+TEST(FlickerGain, AShortMovieIsFittedWithAllItsFramesWhicheverWayItRuns) {
+    // Fewer frames than a window: each is fitted with every one of them, so a movie made in
+    // reverse gives each picture the gain it has forwards.
+    const double errors[] = {0.12, -0.10, 0.15, -0.08, 0.10, -0.14, 0.09, -0.12};
+    for (int count = 2; count <= 2 * FlickerRadius; ++count) {
+        const Levels levels = Sequence(count, [&](int i) { return 100 * (1 + errors[i]); });
+        const Levels reversed(levels.rbegin(), levels.rend());
+        const std::vector<double> forwards = FlickerGains(levels);
+        std::vector<double> backwards = FlickerGains(reversed);
+        std::reverse(backwards.begin(), backwards.end());
+        for (size_t i = 0; i < forwards.size(); ++i)
+            EXPECT_NEAR(forwards[i], backwards[i], 1e-9) << count << " frames, frame " << i;
+    }
+}
+
 // A value ratio for a change of light in stops.
 double Stops(double stops) {
     return std::pow(2.0, stops / 2.2);
@@ -88,9 +103,9 @@ double Stops(double stops) {
 std::vector<FlickerFit> Fits(const Levels& levels) {
     std::vector<FlickerFit> fits;
     for (size_t i = 0; i < levels.size(); ++i) {
-        const size_t first = i >= 2 * FlickerRadius ? i - 2 * FlickerRadius : 0;
-        const size_t end = std::min(levels.size(), i + 2 * FlickerRadius + 1);
-        fits.push_back(FitFlicker(std::span(levels).subspan(first, end - first), i - first));
+        const FlickerWindow around = FramesAround(levels.size(), i);
+        fits.push_back(
+            FitFlicker(std::span(levels).subspan(around.First, around.End - around.First), i - around.First));
     }
     return fits;
 }
