@@ -109,15 +109,22 @@ void fMain::PlaybackTick() {
         const int position = run.order.At(k);
         return position < 0 ? QString() : PictureFiles[static_cast<size_t>(position)];
     };
+    // The picture the schedule settles on is the last one found ready: it is shown as found, not
+    // looked up (and its file checked) a second time.
+    int readyIndex = -1;
+    QImage readyPicture;
     auto ready = [&](int k) {
         const QString path = pathOf(k);
-        return !path.isEmpty() && Previews().Ready(path, view).has_value();
+        std::optional<QImage> picture = path.isEmpty() ? std::nullopt : Previews().Ready(path, view);
+        if (!picture) return false;
+        readyIndex = k;
+        readyPicture = std::move(*picture);
+        return true;
     };
 
     const int k = run.schedule.Next(seconds, ready);
     if (k >= 0) {
-        if (std::optional<QImage> picture = Previews().Ready(pathOf(k), view))
-            imgPreview->SetPicture(*picture);
+        if (k == readyIndex) imgPreview->SetPicture(readyPicture);
         // The scroller and the list follow; the scroller's change handling shows no picture of its
         // own for this move.
         PlaybackMoving = true;

@@ -91,8 +91,17 @@ PlayedRun Play(int fps, DecodeModel model, double seconds) {
     PlayedRun run;
     const double tick = 0.004;
     for (double now = 0; now < seconds; now += tick) {
-        const int k = schedule.Next(now, [&](int p) { return model.Ready(p, now); });
-        if (k >= 0) run.shown.emplace_back(k, now);
+        int lastReady = -1;
+        const int k = schedule.Next(now, [&](int p) {
+            if (!model.Ready(p, now)) return false;
+            lastReady = p;
+            return true;
+        });
+        if (k >= 0) {
+            // The window shows the picture it found ready last, without looking it up again.
+            EXPECT_EQ(k, lastReady) << now;
+            run.shown.emplace_back(k, now);
+        }
         model.Want(schedule.Wanted(INT_MAX), now);
     }
     run.rate = schedule.Rate(seconds);
