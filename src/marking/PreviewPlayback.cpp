@@ -40,7 +40,7 @@ void fMain::imgPreview_DblClick() {
 
 void fMain::TogglePlayback() {
     if (Playing())
-        StopPlayback();
+        EndPlayback();
     else
         StartPlayback();
 }
@@ -93,6 +93,11 @@ void fMain::StopPlayback() {
     const std::unique_ptr<PlaybackRun> run = std::move(playback_);
     lblStatus->setText(run->statusBefore);
     Previews().StopExpecting();
+}
+
+void fMain::EndPlayback() {
+    if (!Playing()) return;
+    StopPlayback();
     // Browsing goes on from the picture shown, with its neighbours read ahead again.
     if (!Busy)
         Guard(ErrorRule::GoOnSilently, [this] {
@@ -133,7 +138,7 @@ void fMain::PlaybackTick() {
     }
     // The last picture shown, or the last one's time gone by: the playback stops at the picture shown.
     if (run.order.At(run.schedule.Shown() + 1) < 0 || run.order.At(run.schedule.Due()) < 0) {
-        StopPlayback();
+        EndPlayback();
         return;
     }
 
