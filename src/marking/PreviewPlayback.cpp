@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-#include <climits>
 
 namespace {
 // Often enough to show each picture within a few milliseconds of its time at 30 a second.
@@ -74,11 +73,7 @@ void fMain::StartPlayback() {
 }
 
 void fMain::ExpectPlayback(PlaybackRun& run) {
-    std::vector<int> wanted;
-    for (const int k : run.schedule.Wanted(INT_MAX)) {
-        if (run.order.At(k) < 0) break;
-        wanted.push_back(k);
-    }
+    std::vector<int> wanted = run.Wanted();
     if (wanted == run.expected) return;
     std::vector<QString> paths;
     for (const int k : wanted)
