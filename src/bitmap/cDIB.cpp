@@ -6,10 +6,8 @@
 #include "platform/NativeNames.h"
 #include "platform/RuntimeError.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 const QString ProgramTitle = QStringLiteral("Flickbrook");
@@ -26,9 +24,7 @@ cDIB::~cDIB() = default;
 
 bool cDIB::FileExists(const QString& path) const {
     // A NUL inside the name would quietly cut it short at the system call.
-    if (path.isEmpty() || path.contains(QChar(0))) return false;
-    struct stat info {};
-    return ::stat(NativeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return !path.contains(QChar(0)) && KindAt(path) == FileKind::File;
 }
 
 void cDIB::ShowMessage(const QString& text, bool critical) {

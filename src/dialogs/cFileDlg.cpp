@@ -8,10 +8,8 @@
 #include "platform/ShellFolders.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 constexpr qsizetype FileBufferChars = 1024;
@@ -126,9 +124,7 @@ bool cFileDlg::ShowDialog(Dialog dialog, QString& path, QString& title) {
 }
 
 bool cFileDlg::ExistFile(const QString& path) const {
-    if (path.isEmpty() || path.contains(QChar(0))) return false;
-    struct stat info {};
-    return ::stat(NativeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return !path.contains(QChar(0)) && KindAt(path) == FileKind::File;
 }
 
 QString cFileDlg::VBGetFileTitle(const QString& path) const {

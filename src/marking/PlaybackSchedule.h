@@ -18,7 +18,8 @@ public:
     // The picture on show at the start is picture 0 itself.
     void StartShown();
     // At `seconds` after the start: the newest picture now due that `ready` says is ready and that
-    // is newer than the one shown; -1 for none. The pictures passed over are dropped.
+    // is newer than the one shown; -1 for none. The pictures passed over are dropped. The last
+    // picture `ready` says yes to is the one returned.
     int Next(double seconds, const std::function<bool(int)>& ready);
     // The pictures to read ahead, in the order wanted: from the lead on, then the ones between the
     // picture shown and the lead (in case they are under way already). None beyond `last`.

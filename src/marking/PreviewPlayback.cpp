@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-#include <climits>
 
 namespace {
 // Often enough to show each picture within a few milliseconds of its time at 30 a second.
@@ -40,7 +39,7 @@ void fMain::imgPreview_DblClick() {
 
 void fMain::TogglePlayback() {
     if (Playing())
-        StopPlayback();
+        EndPlayback();
     else
         StartPlayback();
 }
@@ -74,11 +73,7 @@ void fMain::StartPlayback() {
 }
 
 void fMain::ExpectPlayback(PlaybackRun& run) {
-    std::vector<int> wanted;
-    for (const int k : run.schedule.Wanted(INT_MAX)) {
-        if (run.order.At(k) < 0) break;
-        wanted.push_back(k);
-    }
+    std::vector<int> wanted = run.Wanted();
     if (wanted == run.expected) return;
     std::vector<QString> paths;
     for (const int k : wanted)
@@ -93,6 +88,11 @@ void fMain::StopPlayback() {
     const std::unique_ptr<PlaybackRun> run = std::move(playback_);
     lblStatus->setText(run->statusBefore);
     Previews().StopExpecting();
+}
+
+void fMain::EndPlayback() {
+    if (!Playing()) return;
+    StopPlayback();
     // Browsing goes on from the picture shown, with its neighbours read ahead again.
     if (!Busy)
         Guard(ErrorRule::GoOnSilently, [this] {
@@ -109,15 +109,22 @@ void fMain::PlaybackTick() {
         const int position = run.order.At(k);
         return position < 0 ? QString() : PictureFiles[static_cast<size_t>(position)];
     };
+    // The picture the schedule settles on is the last one found ready: it is shown as found, not
+    // looked up (and its file checked) a second time.
+    int readyIndex = -1;
+    QImage readyPicture;
     auto ready = [&](int k) {
         const QString path = pathOf(k);
-        return !path.isEmpty() && Previews().Ready(path, view).has_value();
+        std::optional<QImage> picture = path.isEmpty() ? std::nullopt : Previews().Ready(path, view);
+        if (!picture) return false;
+        readyIndex = k;
+        readyPicture = std::move(*picture);
+        return true;
     };
 
     const int k = run.schedule.Next(seconds, ready);
     if (k >= 0) {
-        if (std::optional<QImage> picture = Previews().Ready(pathOf(k), view))
-            imgPreview->SetPicture(*picture);
+        if (k == readyIndex) imgPreview->SetPicture(readyPicture);
         // The scroller and the list follow; the scroller's change handling shows no picture of its
         // own for this move.
         PlaybackMoving = true;
@@ -126,7 +133,7 @@ void fMain::PlaybackTick() {
     }
     // The last picture shown, or the last one's time gone by: the playback stops at the picture shown.
     if (run.order.At(run.schedule.Shown() + 1) < 0 || run.order.At(run.schedule.Due()) < 0) {
-        StopPlayback();
+        EndPlayback();
         return;
     }
 

@@ -201,7 +201,7 @@ void fMain::MovieCommonEnd(MovieRun& run) {
 void fMain::Form_KeyUp(int keyCode, int) {
     // Esc also stops a list load that is under way, and a playback in the preview.
     if (keyCode == KeyCode::Escape) StopListLoad();
-    if (keyCode == KeyCode::Escape) StopPlayback();
+    if (keyCode == KeyCode::Escape) EndPlayback();
     // Esc cancels a running movie; outside a movie it has nothing to cancel.
     if (keyCode != KeyCode::Escape || !MovieRunning) return;
     CancelMovie();

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/ExifTime.h"
 
+#include "platform/NativeNames.h"
 #include "platform/UniqueFd.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -212,7 +212,7 @@ ExifTimeReading ReadExifTime(const uint8_t* data, size_t size) {
 
 std::optional<CaptureTime> ReadCaptureTime(const QString& path) {
     // Non-blocking, so that a fifo by a picture's name cannot hang the reader in open().
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = open(NativeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return std::nullopt;
     const UniqueFd file(fd);
     struct stat st {};

@@ -87,3 +87,14 @@ std::optional<QString> FrameRateOfLine(const QString& line) {
     if (!IsNumeric(rest)) return std::nullopt;
     return rest;
 }
+
+std::optional<NamedSetting> NamedSettingOf(const QString& line, const QString& prefix) {
+    if (!line.startsWith(prefix, Qt::CaseInsensitive)) return std::nullopt;
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0) return NamedSetting{};
+    return NamedSetting{line.mid(prefix.size(), equals - prefix.size()).trimmed(), line.mid(equals + 1).trimmed()};
+}
+
+QString NamedSettingLine(const QString& prefix, const QString& name, const QString& value) {
+    return prefix + name + '=' + value + QStringLiteral("\r\n");
+}

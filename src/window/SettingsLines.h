@@ -52,3 +52,14 @@ QString FolderOfLine(const QString& line);
 bool TurnsErrorCheckingOff(const QString& line);
 // The frame-rate text of a line "FPS<number>", as it stands (blanks included).
 std::optional<QString> FrameRateOfLine(const QString& line);
+
+// The lines after the classic three are "<group>.<name>=<value>", each group read by its own rules.
+struct NamedSetting {
+    QString name;
+    QString value;
+};
+// The name and value of a line of the group `prefix` ("List.", "Video."; in any letter case),
+// without blanks around them, both empty when the line has no '='; nothing for any other line.
+std::optional<NamedSetting> NamedSettingOf(const QString& line, const QString& prefix);
+// The line "<prefix><name>=<value>", ended by CR LF.
+QString NamedSettingLine(const QString& prefix, const QString& name, const QString& value);

@@ -5,6 +5,7 @@
 #include "video/Compressors.h"
 #include "video/FrameSizeFit.h"
 #include "video/SaveOptionsChoice.h"
+#include "window/SettingsLines.h"
 
 #include <QStringList>
 #include <limits>
@@ -93,11 +94,10 @@ CompressionChoice DefaultVideoChoice() {
 }
 
 bool ReadVideoSettingsLine(const QString& line, CompressionChoice& choice) {
-    if (!line.startsWith(Prefix, Qt::CaseInsensitive)) return false;
-    const qsizetype equals = line.indexOf('=');
-    if (equals < 0) return true;
-    const QString name = line.mid(Prefix.size(), equals - Prefix.size()).trimmed();
-    const QString value = line.mid(equals + 1).trimmed();
+    const std::optional<NamedSetting> setting = NamedSettingOf(line, Prefix);
+    if (!setting) return false;
+    const QString& name = setting->name;
+    const QString& value = setting->value;
     auto is = [&](const QString& known) { return name.compare(known, Qt::CaseInsensitive) == 0; };
     constexpr int32_t most = std::numeric_limits<int32_t>::max();
     if (is(CompressorName))
@@ -123,7 +123,7 @@ QString VideoSettingsLinesOf(const CompressionChoice& choice) {
     const CompressionChoice start = DefaultVideoChoice();
     QString lines;
     auto add = [&](const QString& name, auto value, auto startValue, const QString& text) {
-        if (value != startValue) lines += Prefix + name + '=' + text + QStringLiteral("\r\n");
+        if (value != startValue) lines += NamedSettingLine(Prefix, name, text);
     };
     auto onOff = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     add(CompressorName, choice.fccHandler, start.fccHandler, FourCCText(choice.fccHandler));

@@ -256,6 +256,10 @@ public:
     bool PlaybackMoving = false;
 
 private:
+    // The user's stop (Enter, a double-click, Esc, the last picture played): browsing goes on from
+    // the picture shown. A command that takes over stops with StopPlayback and starts no reading
+    // ahead that it would only throw away (and wait for) again.
+    void EndPlayback();
     void PlaybackTick();
     void ExpectPlayback(PlaybackRun& run);
     std::unique_ptr<PlaybackRun> playback_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "marking/PlaybackSchedule.h"
 #include "marking/PlaybackOrder.h"
+#include "marking/PlaybackRun.h"
 
 #include <QString>
 #include <algorithm>
@@ -91,8 +92,17 @@ PlayedRun Play(int fps, DecodeModel model, double seconds) {
     PlayedRun run;
     const double tick = 0.004;
     for (double now = 0; now < seconds; now += tick) {
-        const int k = schedule.Next(now, [&](int p) { return model.Ready(p, now); });
-        if (k >= 0) run.shown.emplace_back(k, now);
+        int lastReady = -1;
+        const int k = schedule.Next(now, [&](int p) {
+            if (!model.Ready(p, now)) return false;
+            lastReady = p;
+            return true;
+        });
+        if (k >= 0) {
+            // The window shows the picture it found ready last, without looking it up again.
+            EXPECT_EQ(k, lastReady) << now;
+            run.shown.emplace_back(k, now);
+        }
         model.Want(schedule.Wanted(INT_MAX), now);
     }
     run.rate = schedule.Rate(seconds);
@@ -124,5 +134,27 @@ TEST(PlaybackScheduleTest, SlowDecodesDropPicturesButKeepThePace) {
     EXPECT_LT(run.rate, 22);
     // The last picture shown is from the last moments, not from seconds behind.
     EXPECT_GT(run.shown.back().first, 7.5 * 30);
+}
+
+TEST(PlaybackScheduleTest, SlowDecodesKeepShowingPicturesUpToTheLast) {
+    // 120 marked pictures at 30 a second, decoded at 20 a second as above: the lead grows, and once
+    // it reaches past the last picture the pictures before it must still be read ahead.
+    const QString marks(120, '1');
+    PlaybackRun run(PlaybackOrder([&](int i) { return marks[i] == '1'; }, 120, 0, false), 30, 16);
+    DecodeModel model{8, 0.4, {}};
+    std::vector<std::pair<int, double>> shown;
+    for (double now = 0; now < 10; now += 0.004) {
+        const int k = run.schedule.Next(now, [&](int p) { return model.Ready(p, now); });
+        if (k >= 0) shown.emplace_back(k, now);
+        // The playback ends at its last picture or when the last one's time has gone by.
+        if (run.order.At(run.schedule.Shown() + 1) < 0 || run.order.At(run.schedule.Due()) < 0) break;
+        model.Want(run.Wanted(), now);
+    }
+    ASSERT_FALSE(shown.empty());
+    // As many pictures in the last second as in any other (20 of 30), up to the last ones.
+    const auto inLastSecond = std::count_if(shown.begin(), shown.end(),
+                                            [&](const auto& s) { return s.second > 119.0 / 30 - 1.0; });
+    EXPECT_GT(inLastSecond, 14);
+    EXPECT_GE(shown.back().first, 116);
 }
 } // namespace

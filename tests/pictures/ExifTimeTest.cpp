@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/ExifTime.h"
+#include "platform/NativeNames.h"
 #include "support/TestJpeg.h"
 #include "support/WorkerWatch.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 void PrintTo(const CaptureTime& t, std::ostream* os) {
@@ -158,6 +160,20 @@ TEST_F(ExifFileTest, WhatIsNoPictureOrCutShortHasNoTime) {
     EXPECT_FALSE(ReadCaptureTime(Write("list.jpg", "Milk\nBread\n")));
     EXPECT_FALSE(ReadCaptureTime(dir.path() + "/missing.jpg"));
     EXPECT_FALSE(ReadCaptureTime(dir.path()));
+}
+
+TEST_F(ExifFileTest, ANameThatIsNotUtf8IsOpenedByItsOwnBytes) {
+    // A Latin-1 name, as an old camera or archive leaves it, listed as the folder listing gives it.
+    const QByteArray native = NativeName(dir.path()) + "/caf\xe9.jpg";
+    const QByteArray timed = WithSegment(MakeTestJpeg(64, 48), ExifSegment(TakenAt("2023:11:15 17:04:31")));
+    std::FILE* file = std::fopen(native.constData(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(timed.constData(), 1, static_cast<size_t>(timed.size()), file),
+              static_cast<size_t>(timed.size()));
+    ASSERT_EQ(std::fclose(file), 0);
+    const std::optional<CaptureTime> time = ReadCaptureTime(NameFromNative(native));
+    ASSERT_TRUE(time);
+    EXPECT_EQ(time->ClockSeconds, Clock(Nov15, 17, 4, 31));
 }
 
 TEST(CaptureTimeTest, TextsForPeople) {
