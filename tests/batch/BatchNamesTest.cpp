@@ -99,6 +99,20 @@ TEST_F(BatchNamesTest, AMovieAndAFolderNamedInOtherBytesThanUtf8AreThoseFiles) {
     EXPECT_EQ(probe.video.readFrames, 3);
 }
 
+// The movie's folder in other bytes than UTF-8: it is that folder that is checked for a file
+// before the pictures are read, and that the movie goes to.
+TEST_F(BatchNamesTest, AMovieGoesIntoAFolderNamedInOtherBytesThanUtf8) {
+    PictureFolder("photos", 2);
+    const QByteArray movies = PictureFolder("d\xe9j\xe0", 0);
+    const auto [status, said] = RunWithBytes({"--make-movie", "d\xe9j\xe0/movie.avi", "photos"}, Root());
+    EXPECT_EQ(status, 0) << said.toStdString();
+    ASSERT_TRUE(Exists(movies + "/movie.avi")) << said.toStdString();
+    ASSERT_EQ(rename((movies + "/movie.avi").constData(), (Root() + "/movie.avi").constData()), 0);
+    ProbedMovie probe;
+    ASSERT_EQ(ProbeMovie(work_.path() + "/movie.avi", probe), "");
+    EXPECT_EQ(probe.video.readFrames, 2);
+}
+
 // The window is shown on the folder named, or on the folder of a picture named.
 TEST_F(BatchNamesTest, TheWindowStartsInAFolderNamedInOtherBytesThanUtf8) {
     const QByteArray folder = PictureFolder("\xe9t\xe9", 1);
