@@ -69,6 +69,7 @@ void RunTempFolder::Remove() {
 
 QString SharedTempFolder(const std::optional<QString>& temp) {
     if (temp && !temp->isEmpty()) return *temp;
-    const QString tmpdir = qEnvironmentVariable("TMPDIR");
+    // Its bytes as they are: a folder named in other bytes than UTF-8 is that folder.
+    const QString tmpdir = NameFromNative(qgetenv("TMPDIR"));
     return tmpdir.isEmpty() ? QStringLiteral("/tmp") : tmpdir;
 }

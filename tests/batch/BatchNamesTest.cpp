@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,6 +113,32 @@ TEST_F(BatchNamesTest, AMovieGoesIntoAFolderNamedInOtherBytesThanUtf8) {
     ProbedMovie probe;
     ASSERT_EQ(ProbeMovie(work_.path() + "/movie.avi", probe), "");
     EXPECT_EQ(probe.video.readFrames, 2);
+}
+
+// The temporary folder named in other bytes than UTF-8, by TEMP or else by TMPDIR: the run's
+// own folder for the temporary bitmap is made in that very folder, and goes with the run.
+TEST_F(BatchNamesTest, ATemporaryFolderNamedInOtherBytesThanUtf8IsThatFolder) {
+    PictureFolder("photos", 2);
+    const QByteArray temp = PictureFolder("t\xe9mp", 0);
+    const std::optional<QByteArray> before[] = {
+        qEnvironmentVariableIsSet("TEMP") ? std::optional(qgetenv("TEMP")) : std::nullopt,
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt};
+    for (const char* variable : {"TEMP", "TMPDIR"}) {
+        unsetenv("TEMP");
+        setenv(variable, temp.constData(), 1);
+        const QByteArray movie = QByteArray("by ") + variable + ".avi";
+        const auto [status, said] = RunWithBytes({"--make-movie", movie, "photos"}, Root());
+        EXPECT_EQ(status, 0) << variable << ": " << said.toStdString();
+        EXPECT_TRUE(Exists(Root() + '/' + movie)) << variable;
+        EXPECT_EQ(rmdir(temp.constData()), 0) << variable << ": the run's folder went with it";
+        EXPECT_EQ(mkdir(temp.constData(), 0700), 0);
+    }
+    for (const auto& [variable, value] : {std::pair{"TEMP", before[0]}, std::pair{"TMPDIR", before[1]}}) {
+        if (value)
+            setenv(variable, value->constData(), 1);
+        else
+            unsetenv(variable);
+    }
 }
 
 // The window is shown on the folder named, or on the folder of a picture named.
