@@ -324,12 +324,8 @@ bool AsksForMovie(const QStringList& arguments) {
 }
 
 QString MovieOptionWithoutMovie(const QCommandLineParser& parser) {
-    for (const QString& name :
-         {Fps, Compressor, Quality, Every, Range, Reverse, Size, SmoothFlicker, NoCheck, Overwrite, Quiet})
-        if (parser.isSet(name)) return QStringLiteral("--") + name;
-    if (parser.isSet(FlickerReport)) return QStringLiteral("--") + FlickerReport;
-    if (parser.isSet(Order)) return QStringLiteral("--") + Order;
-    for (const QString& name : {KeyFrameEvery, DataRate})
+    for (const QString& name : {Fps, Compressor, Quality, Every, Range, Reverse, Size, SmoothFlicker, NoCheck,
+                                Overwrite, Quiet, FlickerReport, Order, KeyFrameEvery, DataRate})
         if (parser.isSet(name)) return QStringLiteral("--") + name;
     return {};
 }

@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/BatchTempBitmap.h"
 
-BatchTempBitmap::BatchTempBitmap()
-    : shared_(SharedTempFolder(qEnvironmentVariableIsSet("TEMP") ? std::optional(qEnvironmentVariable("TEMP"))
-                                                                  : std::nullopt)),
-      folder_(shared_) {}
+#include "platform/NativeNames.h"
+
+namespace {
+// TEMP's bytes as they are: a folder named in other bytes than UTF-8 is that folder.
+std::optional<QString> TempVariable() {
+    if (!qEnvironmentVariableIsSet("TEMP")) return std::nullopt;
+    return NameFromNative(qgetenv("TEMP"));
+}
+} // namespace
+
+BatchTempBitmap::BatchTempBitmap() : shared_(SharedTempFolder(TempVariable())), folder_(shared_) {}
 
 QString BatchTempBitmap::Path() const {
     const QString folder = folder_.Path();

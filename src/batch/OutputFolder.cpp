@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch/OutputFolder.h"
 
-#include <QFile>
+#include "platform/NativeNames.h"
+
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 QString OutputFolderProblem(const QString& moviePath) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(moviePath).absolutePath());
+    const QByteArray folder = NativeName(QFileInfo(moviePath).absolutePath());
     // A file without a name, gone when closed: the same permissions and mount flags as a movie's
     // file, and nothing to clean up.
     const int fd = open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);

@@ -64,7 +64,7 @@ StartRequest ShowingFolder(const QStringList& arguments, const QString& named, c
 StartRequest ReadCommandLine(const QStringList& arguments, const QString& workingFolder) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Turns a folder of JPEG photographs into a time-lapse movie (AVI)."));
+        QStringLiteral("Turns a folder of JPEG photographs into a time-lapse movie (AVI or MP4)."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Displays help on commandline options."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -54,9 +53,8 @@ QString WithDefaultExtension(const QString& path, const QString& defaultExt) {
 QString EndingFor(const FileDialogRequest& request, int filterIndex) {
     if (request.defaultExt.isEmpty() || filterIndex < 1 || filterIndex > request.filterPatterns.size())
         return request.defaultExt;
-    static const QRegularExpression single(QStringLiteral(R"(^\*\.([A-Za-z0-9_]+)$)"));
-    const QRegularExpressionMatch match = single.match(request.filterPatterns[filterIndex - 1].trimmed());
-    return match.hasMatch() ? match.captured(1) : request.defaultExt;
+    const QString ending = SingleEnding(request.filterPatterns[filterIndex - 1]);
+    return ending.isEmpty() ? request.defaultExt : ending;
 }
 
 uint16_t Offset16(qsizetype offset) {

@@ -42,16 +42,22 @@ qsizetype ValidSequence(QByteArrayView bytes, qsizetype at) {
 QString NameFromNative(QByteArrayView bytes) {
     QString name;
     name.reserve(bytes.size());
+    // Valid runs are converted whole: a folder of many names is listed by this.
+    qsizetype runStart = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end > runStart) name += QString::fromUtf8(bytes.sliced(runStart, end - runStart));
+    };
     for (qsizetype at = 0; at < bytes.size();) {
         const qsizetype length = ValidSequence(bytes, at);
         if (length == 0) {
+            flush(at);
             name += QChar(static_cast<char16_t>(EscapedByteBase + static_cast<unsigned char>(bytes[at])));
-            ++at;
+            runStart = ++at;
         } else {
-            name += QString::fromUtf8(bytes.sliced(at, length));
             at += length;
         }
     }
+    flush(bytes.size());
     return name;
 }
 

@@ -50,14 +50,6 @@ void AddPreview(QFileDialog& dialog) {
     }
 }
 
-// "mp4" for "*.mp4" (the first of several patterns); empty for a pattern that is not one ending.
-QString SimpleEnding(const QString& patterns) {
-    static const QRegularExpression ending(QStringLiteral(R"(^\*\.([A-Za-z0-9_]+)$)"));
-    const QString first = patterns.split(u';', Qt::SkipEmptyParts).value(0).trimmed();
-    const QRegularExpressionMatch match = ending.match(first);
-    return match.hasMatch() ? match.captured(1) : QString();
-}
-
 QString StartingFolder(const QString& initialFolder) {
     if (initialFolder.isEmpty()) return {};
     const QFileInfo info(initialFolder);
@@ -66,6 +58,12 @@ QString StartingFolder(const QString& initialFolder) {
     return initialFolder;
 }
 } // namespace
+
+QString SingleEnding(const QString& pattern) {
+    static const QRegularExpression ending(QStringLiteral(R"(^\*\.([A-Za-z0-9_]+)$)"));
+    const QRegularExpressionMatch match = ending.match(pattern.trimmed());
+    return match.hasMatch() ? match.captured(1) : QString();
+}
 
 QString QtNameFilter(const QString& description, const QString& patterns) {
     QStringList list = patterns.split(u';', Qt::SkipEmptyParts);
@@ -120,7 +118,9 @@ bool QtFileDialogs::Run(const FileDialogRequest& request, FileDialogAnswer& answ
         QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
             const qsizetype index = nameFilters.indexOf(filter);
             if (index < 0 || index >= request.filterPatterns.size()) return;
-            const QString ending = SimpleEnding(request.filterPatterns[index]);
+            // The first of several patterns ("*.jpg;*.jpeg") names the type's ending.
+            const QString ending =
+                SingleEnding(request.filterPatterns[index].split(u';', Qt::SkipEmptyParts).value(0));
             if (!ending.isEmpty()) dialog.setDefaultSuffix(ending);
         });
     }

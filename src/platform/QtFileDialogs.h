@@ -22,3 +22,5 @@ private:
 
 // "AVI Files (*.avi)" from a description and a ';'-separated pattern list.
 QString QtNameFilter(const QString& description, const QString& patterns);
+// "mp4" for the pattern "*.mp4"; empty for a pattern that is not one ending ("*.jpg;*.jpeg", "*").
+QString SingleEnding(const QString& pattern);

@@ -40,17 +40,6 @@ std::vector<std::string> NamesIn(int folderFd) {
     return names;
 }
 
-// A leftover folder holds files only (the temporary bitmap); a folder inside it is not ours to
-// judge, and keeps the leftover where it is.
-void RemoveFolder(int parentFd, const std::string& name, int folderFd) {
-    for (const std::string& inside : NamesIn(folderFd)) {
-        struct stat st {};
-        if (fstatat(folderFd, inside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
-            unlinkat(folderFd, inside.c_str(), 0);
-    }
-    unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
-}
-
 int OpenLeftover(int folderFd, const std::string& name) {
     // Read and write where that works: over NFS an exclusive lock needs a descriptor that writes.
     constexpr int Flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
@@ -60,6 +49,13 @@ int OpenLeftover(int folderFd, const std::string& name) {
 }
 
 } // namespace
+
+// A run's folder holds files only (the temporary bitmap); a folder inside it is not ours to judge.
+void RemoveFolderOfFiles(int parentFd, const std::string& name, int folderFd) {
+    for (const std::string& inside : NamesIn(folderFd))
+        unlinkat(folderFd, inside.c_str(), 0);
+    unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
+}
 
 bool HoldWhileRunning(int fd) {
     while (flock(fd, LOCK_EX) != 0) {
@@ -92,7 +88,7 @@ void RemoveLeftovers(const std::string& folder, std::string_view prefix) {
         struct stat named {};
         if (fstatat(folderFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(st, named)) continue;
         if (S_ISDIR(st.st_mode))
-            RemoveFolder(folderFd, name, fd);
+            RemoveFolderOfFiles(folderFd, name, fd);
         else
             unlinkat(folderFd, name.c_str(), 0);
     }

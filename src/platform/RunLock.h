@@ -19,3 +19,7 @@ bool HoldWhileRunning(int fd);
 // with `prefix`, are the user's own, and are held by no running process. A folder goes with the
 // files in it. Anything that cannot be told apart safely stays.
 void RemoveLeftovers(const std::string& folder, std::string_view prefix);
+
+// Removes the files in the folder open as `folderFd`, then the folder itself, `name` in
+// `parentFd` (AT_FDCWD for a path). A folder inside is left, and keeps the folder where it is.
+void RemoveFolderOfFiles(int parentFd, const std::string& name, int folderFd);

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -64,20 +63,13 @@ void RunTempFolder::Remove() {
     const int fd = fd_.exchange(-1);
     if (fd < 0) return;
     // Only what this run put there: files (a folder would not go, nor would this one then).
-    const int listFd = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr) {
-        while (const dirent* entry = readdir(dir))
-            unlinkat(fd, entry->d_name, 0);
-        closedir(dir);
-    } else if (listFd >= 0) {
-        close(listFd);
-    }
-    rmdir(path_.c_str());
+    RemoveFolderOfFiles(AT_FDCWD, path_, fd);
     close(fd);
 }
 
 QString SharedTempFolder(const std::optional<QString>& temp) {
     if (temp && !temp->isEmpty()) return *temp;
-    const QString tmpdir = qEnvironmentVariable("TMPDIR");
+    // Its bytes as they are: a folder named in other bytes than UTF-8 is that folder.
+    const QString tmpdir = NameFromNative(qgetenv("TMPDIR"));
     return tmpdir.isEmpty() ? QStringLiteral("/tmp") : tmpdir;
 }

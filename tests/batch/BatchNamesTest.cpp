@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,6 +99,46 @@ TEST_F(BatchNamesTest, AMovieAndAFolderNamedInOtherBytesThanUtf8AreThoseFiles) {
     ASSERT_EQ(rename((Root() + '/' + movie).constData(), (Root() + "/cafe.avi").constData()), 0);
     ASSERT_EQ(ProbeMovie(work_.path() + "/cafe.avi", probe), "");
     EXPECT_EQ(probe.video.readFrames, 3);
+}
+
+// The movie's folder in other bytes than UTF-8: it is that folder that is checked for a file
+// before the pictures are read, and that the movie goes to.
+TEST_F(BatchNamesTest, AMovieGoesIntoAFolderNamedInOtherBytesThanUtf8) {
+    PictureFolder("photos", 2);
+    const QByteArray movies = PictureFolder("d\xe9j\xe0", 0);
+    const auto [status, said] = RunWithBytes({"--make-movie", "d\xe9j\xe0/movie.avi", "photos"}, Root());
+    EXPECT_EQ(status, 0) << said.toStdString();
+    ASSERT_TRUE(Exists(movies + "/movie.avi")) << said.toStdString();
+    ASSERT_EQ(rename((movies + "/movie.avi").constData(), (Root() + "/movie.avi").constData()), 0);
+    ProbedMovie probe;
+    ASSERT_EQ(ProbeMovie(work_.path() + "/movie.avi", probe), "");
+    EXPECT_EQ(probe.video.readFrames, 2);
+}
+
+// The temporary folder named in other bytes than UTF-8, by TEMP or else by TMPDIR: the run's
+// own folder for the temporary bitmap is made in that very folder, and goes with the run.
+TEST_F(BatchNamesTest, ATemporaryFolderNamedInOtherBytesThanUtf8IsThatFolder) {
+    PictureFolder("photos", 2);
+    const QByteArray temp = PictureFolder("t\xe9mp", 0);
+    const std::optional<QByteArray> before[] = {
+        qEnvironmentVariableIsSet("TEMP") ? std::optional(qgetenv("TEMP")) : std::nullopt,
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt};
+    for (const char* variable : {"TEMP", "TMPDIR"}) {
+        unsetenv("TEMP");
+        setenv(variable, temp.constData(), 1);
+        const QByteArray movie = QByteArray("by ") + variable + ".avi";
+        const auto [status, said] = RunWithBytes({"--make-movie", movie, "photos"}, Root());
+        EXPECT_EQ(status, 0) << variable << ": " << said.toStdString();
+        EXPECT_TRUE(Exists(Root() + '/' + movie)) << variable;
+        EXPECT_EQ(rmdir(temp.constData()), 0) << variable << ": the run's folder went with it";
+        EXPECT_EQ(mkdir(temp.constData(), 0700), 0);
+    }
+    for (const auto& [variable, value] : {std::pair{"TEMP", before[0]}, std::pair{"TMPDIR", before[1]}}) {
+        if (value)
+            setenv(variable, value->constData(), 1);
+        else
+            unsetenv(variable);
+    }
 }
 
 // The window is shown on the folder named, or on the folder of a picture named.

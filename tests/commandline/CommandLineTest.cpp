@@ -89,6 +89,9 @@ TEST_F(CommandLineTest, HelpAndVersionSayWhatTheProgramTakesAndWhichItIs) {
     const StartRequest help = Read({"--help"});
     for (const char* part : {"[options] [folder]", "--help", "--version", "folder"})
         EXPECT_TRUE(help.output.contains(QLatin1String(part))) << part;
+    // Its first line names both kinds of movie it makes.
+    EXPECT_TRUE(help.output.contains(QLatin1String("time-lapse movie (AVI or MP4).")))
+        << help.output.toStdString();
     EXPECT_EQ(Read({"--version"}).output,
               QStringLiteral("Flickbrook %1\n").arg(QLatin1String(ProgramVersion)));
     EXPECT_FALSE(QString(QLatin1String(ProgramVersion)).isEmpty());
