@@ -3,15 +3,7 @@
 
 #include "platform/NativeNames.h"
 
-namespace {
-// TEMP's bytes as they are: a folder named in other bytes than UTF-8 is that folder.
-std::optional<QString> TempVariable() {
-    if (!qEnvironmentVariableIsSet("TEMP")) return std::nullopt;
-    return NameFromNative(qgetenv("TEMP"));
-}
-} // namespace
-
-BatchTempBitmap::BatchTempBitmap() : shared_(SharedTempFolder(TempVariable())), folder_(shared_) {}
+BatchTempBitmap::BatchTempBitmap() : shared_(SharedTempFolder(PathFromEnvironment("TEMP"))), folder_(shared_) {}
 
 QString BatchTempBitmap::Path() const {
     const QString folder = folder_.Path();

@@ -2,6 +2,7 @@
 #include "platform/NativeNames.h"
 
 #include <climits>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,4 +95,10 @@ bool MayOpenFolder(const QString& path) {
 QString CurrentFolder() {
     char folder[PATH_MAX];
     return getcwd(folder, sizeof folder) != nullptr ? NameFromNative(folder) : QStringLiteral("/");
+}
+
+std::optional<QString> PathFromEnvironment(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr) return std::nullopt;
+    return NameFromNative(QByteArrayView(value));
 }

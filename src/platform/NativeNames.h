@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 
 // File names as the program holds them. The file system's names are bytes, mostly UTF-8; a name
 // that is not (a Latin-1 "caf\xe9.avi" from an old camera or archive) keeps its bytes through
@@ -13,6 +14,8 @@
 // terminal it is the byte again.
 QString NameFromNative(QByteArrayView bytes);
 QByteArray NativeName(const QString& name);
+// The path an environment variable names (TEMP, TMPDIR), its bytes kept; nothing when unset.
+std::optional<QString> PathFromEnvironment(const char* variable);
 
 // What a path names, links followed.
 enum class FileKind { Missing, Folder, File, Other };

@@ -69,7 +69,6 @@ void RunTempFolder::Remove() {
 
 QString SharedTempFolder(const std::optional<QString>& temp) {
     if (temp && !temp->isEmpty()) return *temp;
-    // Its bytes as they are: a folder named in other bytes than UTF-8 is that folder.
-    const QString tmpdir = NameFromNative(qgetenv("TMPDIR"));
+    const QString tmpdir = PathFromEnvironment("TMPDIR").value_or(QString());
     return tmpdir.isEmpty() ? QStringLiteral("/tmp") : tmpdir;
 }

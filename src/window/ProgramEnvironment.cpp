@@ -14,7 +14,7 @@ ProgramEnvironment ProgramEnvironment::FromProcess() {
     ProgramEnvironment env;
     env.programFolder = QCoreApplication::applicationDirPath();
     env.installed = IsInstalledProgramFolder(env.programFolder);
-    if (qEnvironmentVariableIsSet("TEMP")) env.temp = qEnvironmentVariable("TEMP");
+    env.temp = PathFromEnvironment("TEMP");
     env.systemTemp = SharedTempFolder(std::nullopt);
     env.userConfigFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                            QStringLiteral("/flickbrook");

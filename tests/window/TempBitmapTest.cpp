@@ -3,6 +3,7 @@
 // never a name someone else can foresee, and what ended runs left removed at the next start.
 #include "movie/MovieFixture.h"
 
+#include "platform/NativeNames.h"
 #include "window/QtServices.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -79,5 +82,29 @@ TEST_F(TempBitmapTest, NamesTakenInASharedTempFolderDoNotStopAMovie) {
     QFile theirs(TempFolder() + "/tmp_flickbrook.bmp");
     ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
     EXPECT_EQ(theirs.readAll(), "someone else's");
+}
+
+// TEMP named in other bytes than UTF-8 (an old archive's Latin-1 folder) is that very folder.
+TEST_F(TempBitmapTest, ATempFolderNamedInOtherBytesThanUtf8IsThatFolder) {
+    const QByteArray folder = NativeName(TempFolder()) + "/t\xe9mp";
+    ASSERT_EQ(mkdir(folder.constData(), 0700), 0);
+    const std::optional<QByteArray> before =
+        qEnvironmentVariableIsSet("TEMP") ? std::optional(qgetenv("TEMP")) : std::nullopt;
+    setenv("TEMP", folder.constData(), 1);
+    const ProgramEnvironment fromProcess = ProgramEnvironment::FromProcess();
+    if (before) setenv("TEMP", before->constData(), 1);
+    else unsetenv("TEMP");
+    ASSERT_TRUE(fromProcess.temp);
+    EXPECT_EQ(NativeName(*fromProcess.temp), folder);
+
+    ProgramEnvironment env = Environment();
+    env.temp = fromProcess.temp;
+    WindowServices services{messages, inputs, fileDialogs, compression, shell, programEnd, volumes};
+    fMain w(services, env);
+    w.Load();
+    ASSERT_FALSE(w.TempBitmapPath.isEmpty());
+    EXPECT_EQ(NativeName(QFileInfo(QFileInfo(w.TempBitmapPath).path()).path()), folder)
+        << "the bitmap's own folder is made in that folder";
+    w.close();
 }
 } // namespace
